@@ -1,0 +1,30 @@
+// quorvel-trace: the viewer's window and frame with trace output and the keys
+// Escape (quit), m (bob), t (spin) and z (axis swing).
+#include "program.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "piece.h"
+#include "shell.h"
+#include "trace_output.h"
+
+void Init(int argc, char** argv) {
+    BufferTraceOutput();
+    OpenWindow(&argc, argv);
+    SetRenderState();
+    BuildScene();
+    SelectRevolving();
+    CompileSceneList();
+    RunMainLoop(Keyboard);
+}
+
+void Keyboard(unsigned char key, int, int) {
+    switch (key) {
+        case 27: std::exit(0);
+        case 'm': view.bobbing = !view.bobbing; break;
+        case 't': view.cameraRotation = !view.cameraRotation; break;
+        case 'z': view.axisSwing = !view.axisSwing; break;
+        default: break;
+    }
+}

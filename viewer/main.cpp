@@ -1,0 +1,7 @@
+// quorvel: the viewer's entry point.
+#include "program.h"
+
+int main(int argc, char** argv) {
+    Init(argc, argv);
+    return 0;
+}

@@ -1,0 +1,48 @@
+// The viewer: start-up, keys (Escape quits, r revolving, t spin) and banner.
+#include "program.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "piece.h"
+#include "settings.h"
+#include "shell.h"
+
+bool modelRotation = true;
+
+void Init(int argc, char** argv) {
+    OpenWindow(&argc, argv);
+    SetRenderState();
+    PrintBanner();
+    BuildScene();
+    SelectRevolving();
+    CompileSceneList();
+    RunMainLoop(Keyboard);
+}
+
+void Keyboard(unsigned char key, int, int) {
+    switch (key) {
+        case 27: std::exit(0);
+        case 'r': modelRotation = !modelRotation; break;
+        case 't': view.cameraRotation = !view.cameraRotation; break;
+        default: break;
+    }
+}
+
+void PrintBanner() {
+    static const char* const kLines[] = {
+        "\n",
+        "Title: Vexal\n",
+        "\n",
+        "Keyboard: \n",
+        "  \n",
+        "  t: Toggle: Camera Rotation\n",
+        "  r: Toggle: Model Rotation\n",
+        "  \n",
+        "2007/07/01 Zenk.| Driftwell \n",
+    };
+    for (const char* line : kLines) std::printf("%s", line);
+    std::printf("%s\n", kAuthorAddress);
+    // Shown at once even when standard output is a pipe or a file.
+    std::fflush(stdout);
+}
