@@ -1,5 +1,5 @@
 // Drawing of the pieces and the recording of the scene list.
-#include <GL/gl.h>
+#include "gl.h"
 
 #include "piece.h"
 

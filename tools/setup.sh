@@ -8,7 +8,7 @@ packages=(
     freeglut3-dev libglu1-mesa-dev libgl1-mesa-dev libgl1-mesa-dri
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb libx11-dev libxtst-dev
-    valgrind
+    valgrind dpkg-dev file
 )
 
 missing=()

@@ -2,6 +2,7 @@
 #include "trace_output.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -12,4 +13,8 @@ char outputBuffer[1 << 16];
 
 void BufferTraceOutput() { std::setvbuf(stdout, outputBuffer, _IOFBF, sizeof outputBuffer); }
 
-void FlushTraceOutput() { std::fflush(stdout); }
+// A reader that has gone away ends the program, as it ends any console tool:
+// by SIGPIPE normally, and by this exit where that signal is ignored.
+void FlushTraceOutput() {
+    if (std::fflush(stdout) == EOF) std::exit(EXIT_FAILURE);
+}

@@ -1,10 +1,9 @@
 // Window, render state, reshape handling and the frame, shared by both programs.
 #include "shell.h"
 
-#include <GL/glut.h>
-
 #include <string>
 
+#include "gl.h"
 #include "piece.h"
 #include "settings.h"
 

@@ -1,0 +1,25 @@
+// The limit for the frame rate: the programs' window (800 by 600, RGBA,
+// double-buffered, depth) whose frame only clears and swaps.
+#include <GL/glut.h>
+
+namespace {
+
+void Frame() {
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glutSwapBuffers();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    glutInit(&argc, argv);
+    glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH);
+    glutInitWindowSize(800, 600);
+    glutCreateWindow("clear and swap");
+    glEnable(GL_DEPTH_TEST);
+    glClearColor(0.1f, 0.1f, 0.1f, 0.0f);
+    glutDisplayFunc(Frame);
+    glutIdleFunc(Frame);
+    glutMainLoop();
+    return 0;
+}

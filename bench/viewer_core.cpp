@@ -1,0 +1,76 @@
+// Microbenchmarks of the viewer's per-frame work in the scene core, on the
+// null GL sink: a compile with its revolving step, RevolveAll, BuildScene and
+// a whole frame.
+#include <benchmark/benchmark.h>
+
+#include "piece.h"
+#include "program.h"
+#include "shell.h"
+
+namespace {
+
+// The figure as start-up leaves it, before the first compile.
+void PrepareScene() {
+    BuildScene();
+    SelectRevolving();
+}
+
+// One compile: the 88 faces drawn into the list, then the eight revolving
+// pieces turned.
+void ViewerCompile(benchmark::State& state) {
+    PrepareScene();
+    modelRotation = true;
+    for (auto _ : state) {
+        CompileSceneList();
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(ViewerCompile);
+
+// The compile with revolving switched off: the drawing alone.
+void ViewerCompileStill(benchmark::State& state) {
+    PrepareScene();
+    modelRotation = false;
+    for (auto _ : state) {
+        CompileSceneList();
+        benchmark::ClobberMemory();
+    }
+    modelRotation = true;
+}
+BENCHMARK(ViewerCompileStill);
+
+// The revolving step alone: 56 vertices of eight pieces turned.
+void RevolveAllStep(benchmark::State& state) {
+    PrepareScene();
+    for (auto _ : state) {
+        RevolveAll();
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * 56);
+}
+BENCHMARK(RevolveAllStep);
+
+void BuildSceneStep(benchmark::State& state) {
+    for (auto _ : state) {
+        BuildScene();
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BuildSceneStep);
+
+// A whole frame: view animation, replay, compile and swap.
+void ViewerFrame(benchmark::State& state) {
+    PrepareScene();
+    modelRotation = true;
+    view = {};
+    for (auto _ : state) {
+        Display();
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(ViewerFrame);
+
+}  // namespace
+
+BENCHMARK_MAIN();

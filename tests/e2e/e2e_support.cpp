@@ -1,0 +1,130 @@
+// Expected output of both programs and frame-by-frame watching of their windows.
+#include "e2e_support.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+
+namespace {
+
+struct Colour {
+    int red, green, blue;
+};
+
+constexpr Colour kClear = {26, 26, 26};  // 0.1 of full scale, rounded by the renderer
+constexpr std::array<Colour, 7> kFaces = {{
+    {204, 204, 204},  // light grey
+    {0, 255, 0},      // green
+    {255, 0, 0},      // red
+    {255, 128, 128},  // pink
+    {255, 255, 0},    // yellow
+    {0, 0, 204},      // dark blue
+    {77, 77, 77},     // dark grey
+}};
+
+// Renderers may round a channel of 0.5 or 0.1 of full scale either way.
+bool Near(Rgb pixel, Colour colour) {
+    return std::abs(pixel.red - colour.red) <= 1 && std::abs(pixel.green - colour.green) <= 1 &&
+           std::abs(pixel.blue - colour.blue) <= 1;
+}
+
+std::string Repeat(const std::string& line, int times) {
+    std::string text;
+    for (int i = 0; i < times; ++i) text += line;
+    return text;
+}
+
+}  // namespace
+
+std::string ViewerPath() { return QUORVEL_VIEWER_PATH; }
+std::string TracePath() { return QUORVEL_TRACE_PATH; }
+std::string WindowTitle() { return std::string("Zenk.| Driftwell Blog: ") + QUORVEL_BLOG_URL; }
+
+std::string ExpectedBanner() {
+    return std::string("\nTitle: Vexal\n\nKeyboard: \n  \n  t: Toggle: Camera Rotation\n"
+                       "  r: Toggle: Model Rotation\n  \n2007/07/01 Zenk.| Driftwell \n") +
+           QUORVEL_AUTHOR_URL + "\n";
+}
+
+std::string TraceStartup() {
+    std::string text;
+    for (int type = 0; type < 2; ++type)
+        for (int no = 0; no < 8; ++no) text += "No." + std::to_string(no) + " Type." + std::to_string(type) + " \n";
+    return text;
+}
+
+std::string TraceBlock() {
+    std::string text = "ModelCube\n";
+    const int vertexCount[2] = {6, 8};
+    for (int type = 0; type < 2; ++type) {
+        for (int no : {0, 1, 4, 5}) {
+            text += "Revolve: Angle:2 No." + std::to_string(no) + " Type." + std::to_string(type) + " \n";
+            text += Repeat("RevolveVertices\n", vertexCount[type]);
+        }
+    }
+    return text;
+}
+
+TraceReading ReadTrace(const std::string& output) {
+    TraceReading reading;
+    const std::string startup = TraceStartup();
+    if (output.compare(0, startup.size(), startup) != 0) return reading;
+    reading.startupMatches = true;
+    const std::string block = TraceBlock();
+    std::size_t at = startup.size();
+    while (output.compare(at, block.size(), block) == 0) {
+        ++reading.wholeBlocks;
+        at += block.size();
+    }
+    reading.trailingBytes = output.size() - at;
+    return reading;
+}
+
+Palette Classify(const Capture& capture) {
+    Palette palette;
+    std::array<bool, kFaces.size()> seen{};
+    for (const std::uint32_t packed : capture.pixels) {
+        const Rgb pixel = Unpack(packed);
+        if (Near(pixel, kClear)) {
+            ++palette.clear;
+            continue;
+        }
+        const auto face = std::find_if(kFaces.begin(), kFaces.end(),
+                                       [pixel](const Colour& colour) { return Near(pixel, colour); });
+        if (face == kFaces.end()) {
+            ++palette.other;
+            continue;
+        }
+        ++palette.faces;
+        seen[static_cast<std::size_t>(face - kFaces.begin())] = true;
+    }
+    palette.distinctFaces = static_cast<int>(std::count(seen.begin(), seen.end(), true));
+    return palette;
+}
+
+int CountPictureChanges(X11Probe& probe, Window window, int changes, int tries) {
+    int seen = 0;
+    Capture previous = probe.Grab(window);
+    for (int attempt = 0; attempt < tries && seen < changes; ++attempt) {
+        Capture next = probe.Grab(window);
+        if (next.pixels.empty()) break;
+        if (next.pixels != previous.pixels) ++seen;
+        previous = std::move(next);
+        PauseMs(5);
+    }
+    return seen;
+}
+
+namespace {
+
+Launch ToFiles(std::vector<std::string> command, const std::filesystem::path& out, const std::filesystem::path& err) {
+    Launch launch;
+    launch.command = std::move(command);
+    launch.stdoutFile = out;
+    launch.stderrFile = err;
+    return launch;
+}
+
+}  // namespace
+
+RunningProgram::RunningProgram(std::vector<std::string> command) : child(ToFiles(std::move(command), out, err)) {}

@@ -1,0 +1,121 @@
+// Finding, reading, resizing and typing into a window through Xlib and XTest.
+#include "x11_probe.h"
+
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+
+#include <chrono>
+#include <stdexcept>
+#include <thread>
+
+namespace {
+
+int protocolErrors = 0;
+
+// A window that closes between two requests is a normal event here, not a
+// reason for Xlib's default handler to end the whole test run.
+int RecordError(Display*, XErrorEvent*) {
+    ++protocolErrors;
+    return 0;
+}
+
+void Pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+std::optional<std::string> Title(Display* display, Window window) {
+    char* name = nullptr;
+    if (XFetchName(display, window, &name) == 0 || name == nullptr) return std::nullopt;
+    std::string title(name);
+    XFree(name);
+    return title;
+}
+
+}  // namespace
+
+Rgb Unpack(std::uint32_t pixel) {
+    return {static_cast<int>((pixel >> 16) & 0xff), static_cast<int>((pixel >> 8) & 0xff),
+            static_cast<int>(pixel & 0xff)};
+}
+
+X11Probe::X11Probe() : display(XOpenDisplay(nullptr)) {
+    if (display == nullptr) throw std::runtime_error("cannot open the X display named by DISPLAY");
+    XSetErrorHandler(RecordError);
+    int event = 0, error = 0, major = 0, minor = 0;
+    if (!XTestQueryExtension(display, &event, &error, &major, &minor))
+        throw std::runtime_error("the X server has no XTest extension");
+}
+
+X11Probe::~X11Probe() { XCloseDisplay(display); }
+
+std::optional<Window> X11Probe::WaitForWindow(const std::string& title, int tries, int pauseMs) {
+    for (int attempt = 0; attempt < tries; ++attempt) {
+        Window root = 0, parent = 0;
+        Window* children = nullptr;
+        unsigned int count = 0;
+        if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) {
+            std::optional<Window> found;
+            for (unsigned int i = 0; i < count && !found; ++i) {
+                XWindowAttributes attributes;
+                if (!XGetWindowAttributes(display, children[i], &attributes)) continue;
+                if (attributes.map_state == IsViewable && Title(display, children[i]) == title)
+                    found = children[i];
+            }
+            if (children != nullptr) XFree(children);
+            if (found) return found;
+        }
+        Pause(pauseMs);
+    }
+    return std::nullopt;
+}
+
+std::optional<std::pair<int, int>> X11Probe::Size(Window window) {
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display, window, &attributes)) return std::nullopt;
+    return std::make_pair(attributes.width, attributes.height);
+}
+
+Capture X11Probe::Grab(Window window) {
+    Capture capture;
+    const auto size = Size(window);
+    if (!size) return capture;
+    XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(size->first),
+                              static_cast<unsigned>(size->second), AllPlanes, ZPixmap);
+    if (image == nullptr) return capture;
+    capture.width = size->first;
+    capture.height = size->second;
+    capture.pixels.reserve(static_cast<std::size_t>(capture.width) * capture.height);
+    for (int y = 0; y < capture.height; ++y) {
+        for (int x = 0; x < capture.width; ++x) {
+            const unsigned long pixel = XGetPixel(image, x, y);
+            const auto channel = [pixel](unsigned long mask) {
+                unsigned long value = pixel & mask;
+                while (mask != 0 && (mask & 1) == 0) {
+                    mask >>= 1;
+                    value >>= 1;
+                }
+                return static_cast<std::uint32_t>(value & 0xff);
+            };
+            capture.pixels.push_back(channel(image->red_mask) << 16 | channel(image->green_mask) << 8 |
+                                     channel(image->blue_mask));
+        }
+    }
+    XDestroyImage(image);
+    return capture;
+}
+
+void X11Probe::SendKey(Window window, unsigned long keysym) {
+    const KeyCode code = XKeysymToKeycode(display, keysym);
+    XSetInputFocus(display, window, RevertToParent, CurrentTime);
+    XTestFakeKeyEvent(display, code, True, CurrentTime);
+    XTestFakeKeyEvent(display, code, False, CurrentTime);
+    XSync(display, False);
+}
+
+bool X11Probe::Resize(Window window, int width, int height, int tries) {
+    XResizeWindow(display, window, static_cast<unsigned>(width), static_cast<unsigned>(height));
+    XSync(display, False);
+    for (int attempt = 0; attempt < tries; ++attempt) {
+        if (Size(window) == std::make_pair(width, height)) return true;
+        Pause(25);
+    }
+    return false;
+}

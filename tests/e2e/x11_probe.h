@@ -1,0 +1,50 @@
+// Looks at a program's window from outside: finds it on the X display, reads
+// its size and pixels, sends it keys and resizes it.
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+// The pixels of a window, each packed as 0xRRGGBB, row by row from the top.
+struct Capture {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> pixels;
+};
+
+struct Rgb {
+    int red;
+    int green;
+    int blue;
+};
+
+Rgb Unpack(std::uint32_t pixel);
+
+// One connection to the display named by DISPLAY. X protocol errors are
+// recorded instead of ending the test process.
+struct X11Probe {
+    Display* display = nullptr;
+
+    X11Probe();
+    ~X11Probe();
+    X11Probe(const X11Probe&) = delete;
+    X11Probe& operator=(const X11Probe&) = delete;
+
+    // Polls up to `tries` times, `pauseMs` apart, for a mapped top-level window
+    // with exactly this title.
+    std::optional<Window> WaitForWindow(const std::string& title, int tries, int pauseMs = 50);
+
+    // Width and height of the window's drawing area, or nullopt once it is gone.
+    std::optional<std::pair<int, int>> Size(Window window);
+    Capture Grab(Window window);
+
+    // Gives the window the keyboard focus, then presses and releases the key
+    // through the XTest extension, as a user at the keyboard would.
+    void SendKey(Window window, unsigned long keysym);
+    // Asks for a new size and polls until the server reports it.
+    bool Resize(Window window, int width, int height, int tries = 400);
+};

@@ -1,0 +1,127 @@
+// The recording fake of GL, GLU and GLUT, linked into unit tests instead of
+// the real libraries.
+#include "gl_fake.h"
+
+#include <sys/stat.h>
+
+#include <cstring>
+#include <initializer_list>
+
+namespace glfake {
+
+namespace {
+
+std::vector<Call> log;
+GLuint listNameToGive = kDefaultListName;
+bool trackOutput = false;
+
+long OutputBytes() {
+    struct stat status {};
+    if (fstat(1, &status) != 0 || !S_ISREG(status.st_mode)) return -1;
+    return static_cast<long>(status.st_size);
+}
+
+Call& Record(const char* name, std::initializer_list<std::int64_t> ints = {},
+             std::initializer_list<float> floats = {}, std::initializer_list<double> doubles = {}) {
+    Call call;
+    call.name = name;
+    for (const std::int64_t value : ints) call.ints[call.intCount++] = value;
+    for (const float value : floats) call.floats[call.floatCount++] = Bits(value);
+    for (const double value : doubles) call.doubles[call.doubleCount++] = Bits(value);
+    if (trackOutput) call.outputBytes = OutputBytes();
+    log.push_back(call);
+    return log.back();
+}
+
+std::int64_t Address(const void* pointer) {
+    return static_cast<std::int64_t>(reinterpret_cast<std::uintptr_t>(pointer));
+}
+
+}  // namespace
+
+const std::vector<Call>& Log() { return log; }
+
+void ClearLog() { log.clear(); }
+
+void SetListNameToGive(GLuint name) { listNameToGive = name; }
+
+void TrackOutput(bool on) { trackOutput = on; }
+
+void Reset() {
+    log.clear();
+    listNameToGive = kDefaultListName;
+    trackOutput = false;
+}
+
+std::uint32_t Bits(float value) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+std::uint64_t Bits(double value) {
+    std::uint64_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+}  // namespace glfake
+
+using glfake::Record;
+
+extern "C" {
+
+void glutInit(int* pargc, char** argv) {
+    Record("glutInit", {*pargc, glfake::Address(pargc), glfake::Address(argv)});
+}
+void glutInitDisplayMode(unsigned int displayMode) { Record("glutInitDisplayMode", {displayMode}); }
+void glutInitWindowSize(int width, int height) { Record("glutInitWindowSize", {width, height}); }
+int glutCreateWindow(const char* title) {
+    Record("glutCreateWindow").text = title;
+    return 1;
+}
+void glutDisplayFunc(void (*callback)()) { Record("glutDisplayFunc").callback = callback; }
+void glutReshapeFunc(void (*callback)(int, int)) {
+    Record("glutReshapeFunc").callback = glfake::AsCallback(callback);
+}
+void glutKeyboardFunc(void (*callback)(unsigned char, int, int)) {
+    Record("glutKeyboardFunc").callback = glfake::AsCallback(callback);
+}
+void glutIdleFunc(void (*callback)()) { Record("glutIdleFunc").callback = callback; }
+// Returns at once, so that a test can run a program's whole start-up.
+void glutMainLoop() { Record("glutMainLoop"); }
+void glutSwapBuffers() { Record("glutSwapBuffers"); }
+
+void glEnable(GLenum cap) { Record("glEnable", {cap}); }
+void glClearColor(GLclampf red, GLclampf green, GLclampf blue, GLclampf alpha) {
+    Record("glClearColor", {}, {red, green, blue, alpha});
+}
+void glBlendFunc(GLenum sfactor, GLenum dfactor) { Record("glBlendFunc", {sfactor, dfactor}); }
+void glPolygonMode(GLenum face, GLenum mode) { Record("glPolygonMode", {face, mode}); }
+void glMatrixMode(GLenum mode) { Record("glMatrixMode", {mode}); }
+void glLoadIdentity() { Record("glLoadIdentity"); }
+void glViewport(GLint x, GLint y, GLsizei width, GLsizei height) { Record("glViewport", {x, y, width, height}); }
+void glPointSize(GLfloat size) { Record("glPointSize", {}, {size}); }
+void glClear(GLbitfield mask) { Record("glClear", {mask}); }
+void glTranslatef(GLfloat x, GLfloat y, GLfloat z) { Record("glTranslatef", {}, {x, y, z}); }
+void glRotatef(GLfloat angle, GLfloat x, GLfloat y, GLfloat z) { Record("glRotatef", {}, {angle, x, y, z}); }
+void glPushMatrix() { Record("glPushMatrix"); }
+void glPopMatrix() { Record("glPopMatrix"); }
+void glCallList(GLuint list) { Record("glCallList", {list}); }
+void glFlush() { Record("glFlush"); }
+GLuint glGenLists(GLsizei range) {
+    Record("glGenLists", {range});
+    return glfake::listNameToGive;
+}
+void glNewList(GLuint list, GLenum mode) { Record("glNewList", {list, mode}); }
+void glEndList() { Record("glEndList"); }
+void glBegin(GLenum mode) { Record("glBegin", {mode}); }
+void glEnd() { Record("glEnd"); }
+void glColor3f(GLfloat red, GLfloat green, GLfloat blue) { Record("glColor3f", {}, {red, green, blue}); }
+void glVertex3f(GLfloat x, GLfloat y, GLfloat z) { Record("glVertex3f", {}, {x, y, z}); }
+
+void gluPerspective(GLdouble fovy, GLdouble aspect, GLdouble zNear, GLdouble zFar) {
+    Record("gluPerspective", {}, {}, {fovy, aspect, zNear, zFar});
+}
+
+}  // extern "C"

@@ -1,0 +1,279 @@
+// Shared helpers of the unit tests.
+#include "support.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cinttypes>
+#include <cstdio>
+#include <cstring>
+
+#include "shell.h"
+
+namespace {
+
+Figure startPieces;
+
+std::string Hex(float value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.9g (0x%08" PRIX32 ")", static_cast<double>(value), glfake::Bits(value));
+    return text;
+}
+
+struct Face {
+    int slot;
+    int corners[4];
+};
+
+// The faces of a wedge and of a corner block in drawing order: colour slot,
+// then the four vertices; a triangle repeats its third vertex.
+constexpr Face kWedgeFaces[] = {
+    {0, {0, 4, 2, 2}}, {1, {1, 3, 5, 5}}, {3, {3, 5, 4, 2}}, {4, {0, 1, 5, 4}}, {5, {0, 1, 3, 2}},
+};
+constexpr Face kCornerFaces[] = {
+    {0, {0, 2, 4, 6}}, {1, {1, 3, 5, 7}}, {3, {2, 3, 5, 4}},
+    {2, {4, 5, 7, 6}}, {4, {0, 1, 3, 2}}, {5, {0, 1, 7, 6}},
+};
+
+bool CallIs(const glfake::Call& call, const char* name) { return std::strcmp(call.name, name) == 0; }
+
+// Checks one face at log[at]; returns false at the first mismatch.
+bool ExpectFace(const std::vector<glfake::Call>& log, std::size_t at, const Piece& piece, const Face& face,
+                const std::string& where) {
+    if (at + 5 > log.size()) {
+        ADD_FAILURE() << where << ": the log ends at " << log.size();
+        return false;
+    }
+    const glfake::Call& colour = log[at];
+    const Colour& expectedColour = piece.colour[face.slot];
+    const bool colourOk = CallIs(colour, "glColor3f") && colour.floatCount == 3 &&
+                          colour.floats[0] == glfake::Bits(expectedColour.red) &&
+                          colour.floats[1] == glfake::Bits(expectedColour.green) &&
+                          colour.floats[2] == glfake::Bits(expectedColour.blue);
+    EXPECT_TRUE(colourOk) << where << ": call " << at << " is " << colour.name << ", expected glColor3f of slot "
+                          << face.slot;
+    if (!colourOk) return false;
+    for (int k = 0; k < 4; ++k) {
+        const glfake::Call& vertex = log[at + 1 + k];
+        const Vertex& expected = piece.vertex[face.corners[k]];
+        const bool vertexOk = CallIs(vertex, "glVertex3f") && vertex.floatCount == 3 &&
+                              vertex.floats[0] == glfake::Bits(expected.x) &&
+                              vertex.floats[1] == glfake::Bits(expected.y) &&
+                              vertex.floats[2] == glfake::Bits(expected.z);
+        EXPECT_TRUE(vertexOk) << where << ": call " << at + 1 + k << " is " << vertex.name
+                              << ", expected glVertex3f of vertex " << face.corners[k];
+        if (!vertexOk) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+Figure CopyPieces() { return Figure(&pieces[0][0], &pieces[0][0] + kGroups * kPiecesPerGroup); }
+
+const Piece& At(const Figure& figure, int group, int index) { return figure[group * kPiecesPerGroup + index]; }
+
+Piece& At(Figure& figure, int group, int index) { return figure[group * kPiecesPerGroup + index]; }
+
+void TakeStartSnapshot() { startPieces = CopyPieces(); }
+
+const Figure& StartPieces() { return startPieces; }
+
+void RestoreStartState() {
+    for (int group = 0; group < kGroups; ++group)
+        for (int index = 0; index < kPiecesPerGroup; ++index) pieces[group][index] = At(startPieces, group, index);
+    view = ViewAnimation{};
+    sceneList = 0;
+    glfake::Reset();
+}
+
+Figure AssembledFigure() {
+    constexpr float s = kSinFifteen;
+    struct Plan {
+        float x, y;
+    };
+    struct Row {
+        float outerZ, innerZ;
+        Plan plan[4];  // (x, y) of vertices 0 and 1, 2 and 3, 4 and 5, 6 and 7
+    };
+    // The assembly's vertex table, row by row; wedges leave vertices 6 and 7 alone.
+    const Row rows[2][8] = {
+        {
+            {1, 0.3f, {{0, 0}, {1, s}, {1, -s}}},
+            {1, 0.3f, {{0, 0}, {s, -1}, {-s, -1}}},
+            {1, 0.3f, {{0, 0}, {-1, s}, {-1, -s}}},
+            {1, 0.3f, {{0, 0}, {-s, 1}, {s, 1}}},
+            {-1, -0.3f, {{0, 0}, {1, s}, {1, -s}}},
+            {-1, -0.3f, {{0, 0}, {s, -1}, {-s, -1}}},
+            {-1, -0.3f, {{0, 0}, {-1, s}, {-1, -s}}},
+            {-1, -0.3f, {{0, 0}, {-s, 1}, {s, 1}}},
+        },
+        {
+            {1.1f, 0.4f, {{0, 0}, {1, s}, {1, 1}, {s, 1}}},
+            {1.1f, 0.4f, {{0, 0}, {s, -1}, {1, -1}, {1, -s}}},
+            {1.1f, 0.4f, {{0, 0}, {-1, s}, {-1, 1}, {-s, 1}}},
+            {1.1f, 0.4f, {{0, 0}, {-s, -1}, {-1, -1}, {-1, -s}}},
+            {-1.1f, -0.4f, {{0, 0}, {1, s}, {1, 1}, {s, 1}}},
+            {-1.1f, -0.4f, {{0, 0}, {s, -1}, {1, -1}, {1, -s}}},
+            {-1.1f, -0.4f, {{0, 0}, {-1, s}, {-1, 1}, {-s, 1}}},
+            {-1.1f, -0.4f, {{0, 0}, {-s, -1}, {-1, -1}, {-1, -s}}},
+        },
+    };
+    const Colour lightGrey{0.8f, 0.8f, 0.8f}, green{0, 1, 0}, red{1, 0, 0}, pink{1, 0.5f, 0.5f},
+        yellow{1, 1, 0}, darkBlue{0, 0, 0.8f}, darkGrey{0.3f, 0.3f, 0.3f};
+    // The colour slot table, the same in both groups.
+    const Colour slots[8][7] = {
+        {lightGrey, green, red, pink, yellow, darkBlue, darkGrey},
+        {lightGrey, green, red, yellow, darkBlue, pink, darkGrey},
+        {lightGrey, green, pink, red, darkBlue, yellow, darkGrey},
+        {lightGrey, green, pink, yellow, red, darkBlue, darkGrey},
+        {green, lightGrey, red, pink, yellow, darkBlue, darkGrey},
+        {green, lightGrey, red, yellow, darkBlue, pink, darkGrey},
+        {green, lightGrey, pink, red, darkBlue, yellow, darkGrey},
+        {green, lightGrey, pink, yellow, red, darkBlue, darkGrey},
+    };
+    Figure figure = startPieces;
+    for (int group = 0; group < kGroups; ++group) {
+        const int vertices = group == 0 ? 6 : 8;
+        for (int index = 0; index < kPiecesPerGroup; ++index) {
+            Piece& piece = At(figure, group, index);
+            const Row& row = rows[group][index];
+            for (int i = 0; i < vertices; ++i)
+                piece.vertex[i] = {row.plan[i / 2].x, row.plan[i / 2].y, i % 2 == 0 ? row.outerZ : row.innerZ};
+            for (int slot = 0; slot < 7; ++slot) piece.colour[slot] = slots[index][slot];
+        }
+    }
+    return figure;
+}
+
+::testing::AssertionResult SameFloat(float actual, float expected) {
+    const bool same = expected == 0.0f ? actual == 0.0f : glfake::Bits(actual) == glfake::Bits(expected);
+    if (same) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << Hex(actual) << " where " << Hex(expected) << " was expected";
+}
+
+::testing::AssertionResult SameVertex(const Vertex& actual, const Vertex& expected) {
+    const char* const names[3] = {"x", "y", "z"};
+    const float got[3] = {actual.x, actual.y, actual.z}, want[3] = {expected.x, expected.y, expected.z};
+    for (int i = 0; i < 3; ++i) {
+        const ::testing::AssertionResult result = SameFloat(got[i], want[i]);
+        if (!result) return ::testing::AssertionFailure() << names[i] << ": " << result.message();
+    }
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult SameColour(const Colour& actual, const Colour& expected) {
+    const char* const names[3] = {"red", "green", "blue"};
+    const float got[3] = {actual.red, actual.green, actual.blue};
+    const float want[3] = {expected.red, expected.green, expected.blue};
+    for (int i = 0; i < 3; ++i) {
+        if (glfake::Bits(got[i]) != glfake::Bits(want[i]))
+            return ::testing::AssertionFailure() << names[i] << ": " << Hex(got[i]) << " where " << Hex(want[i])
+                                                 << " was expected";
+    }
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult IdenticalPiece(const Piece& actual, const Piece& expected) {
+    auto floatsDiffer = [](const float* a, const float* b, int count) {
+        for (int i = 0; i < count; ++i)
+            if (glfake::Bits(a[i]) != glfake::Bits(b[i])) return i;
+        return -1;
+    };
+    if (actual.No != expected.No) return ::testing::AssertionFailure() << "No " << actual.No << " vs " << expected.No;
+    if (actual.Type != expected.Type)
+        return ::testing::AssertionFailure() << "Type " << actual.Type << " vs " << expected.Type;
+    if (actual.revolving != expected.revolving)
+        return ::testing::AssertionFailure() << "revolving " << actual.revolving << " vs " << expected.revolving;
+    if (const int i = floatsDiffer(actual.shape, expected.shape, 4); i >= 0)
+        return ::testing::AssertionFailure() << "shape[" << i << "]";
+    if (const int i = floatsDiffer(actual.angle, expected.angle, 3); i >= 0)
+        return ::testing::AssertionFailure() << "angle[" << i << "] " << Hex(actual.angle[i]) << " vs "
+                                             << Hex(expected.angle[i]);
+    for (int i = 0; i < 8; ++i) {
+        const float a[3] = {actual.vertex[i].x, actual.vertex[i].y, actual.vertex[i].z};
+        const float b[3] = {expected.vertex[i].x, expected.vertex[i].y, expected.vertex[i].z};
+        if (const int k = floatsDiffer(a, b, 3); k >= 0)
+            return ::testing::AssertionFailure() << "vertex[" << i << "] coordinate " << k << ": " << Hex(a[k])
+                                                 << " vs " << Hex(b[k]);
+    }
+    for (int i = 0; i < 7; ++i)
+        if (!SameColour(actual.colour[i], expected.colour[i]))
+            return ::testing::AssertionFailure() << "colour[" << i << "]";
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult IdenticalFigure(const Figure& actual, const Figure& expected) {
+    if (actual.size() != expected.size()) return ::testing::AssertionFailure() << "sizes differ";
+    for (std::size_t i = 0; i < actual.size(); ++i) {
+        const ::testing::AssertionResult result = IdenticalPiece(actual[i], expected[i]);
+        if (!result)
+            return ::testing::AssertionFailure() << "group " << i / kPiecesPerGroup << " piece "
+                                                 << i % kPiecesPerGroup << ": " << result.message();
+    }
+    return ::testing::AssertionSuccess();
+}
+
+std::size_t ExpectCompileRecorded(const std::vector<glfake::Call>& log, std::size_t at, GLuint name,
+                                  const Figure& figure) {
+    // 2 opening calls, 88 faces of 5 calls, 2 closing calls.
+    if (at + 2 + 88 * 5 + 2 > log.size()) {
+        ADD_FAILURE() << "a compile needs 444 calls from " << at << ", the log holds " << log.size();
+        return log.size();
+    }
+    EXPECT_STREQ(log[at].name, "glNewList");
+    EXPECT_EQ(log[at].ints[0], name);
+    EXPECT_EQ(log[at].ints[1], GL_COMPILE);
+    EXPECT_STREQ(log[at + 1].name, "glBegin");
+    EXPECT_EQ(log[at + 1].ints[0], GL_QUADS);
+    std::size_t next = at + 2;
+    for (int index = 0; index < kPiecesPerGroup; ++index) {
+        for (int group = 0; group < kGroups; ++group) {
+            const Piece& piece = At(figure, group, index);
+            const auto faces = group == 0 ? std::vector<Face>(std::begin(kWedgeFaces), std::end(kWedgeFaces))
+                                          : std::vector<Face>(std::begin(kCornerFaces), std::end(kCornerFaces));
+            for (std::size_t f = 0; f < faces.size(); ++f) {
+                const std::string where = "group " + std::to_string(group) + " piece " + std::to_string(index) +
+                                          " face " + std::to_string(f + 1);
+                if (!ExpectFace(log, next, piece, faces[f], where)) return log.size();
+                next += 5;
+            }
+        }
+    }
+    EXPECT_STREQ(log[next].name, "glEnd");
+    EXPECT_STREQ(log[next + 1].name, "glEndList");
+    return next + 2;
+}
+
+std::string CaptureStdout(const std::function<void()>& run) {
+    std::fflush(stdout);
+    std::FILE* file = std::tmpfile();
+    if (file == nullptr) {
+        ADD_FAILURE() << "no temporary file";
+        return {};
+    }
+    const int saved = dup(1);
+    dup2(fileno(file), 1);
+    run();
+    std::fflush(stdout);
+    dup2(saved, 1);
+    close(saved);
+    std::string text;
+    std::rewind(file);
+    char chunk[4096];
+    for (std::size_t got; (got = std::fread(chunk, 1, sizeof chunk, file)) > 0;) text.append(chunk, got);
+    std::fclose(file);
+    return text;
+}
+
+void DiscardStdout(const std::function<void()>& run) {
+    std::fflush(stdout);
+    const int sink = open("/dev/null", O_WRONLY);
+    const int saved = dup(1);
+    dup2(sink, 1);
+    close(sink);
+    run();
+    std::fflush(stdout);
+    dup2(saved, 1);
+    close(saved);
+}

@@ -1,0 +1,65 @@
+// Shared helpers of the unit tests: a clean start state, exact float
+// comparison, the assembled figure as its tables give it, the check of one
+// recorded compile, and capture of standard output.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "gl_fake.h"
+#include "piece.h"
+
+// A copy of all sixteen pieces, indexed group * 8 + No.
+using Figure = std::vector<Piece>;
+
+Figure CopyPieces();
+const Piece& At(const Figure& figure, int group, int index);
+Piece& At(Figure& figure, int group, int index);
+
+// Taken by the test main before any test runs, when static initialisation has
+// constructed the pieces and nothing has touched them since.
+void TakeStartSnapshot();
+const Figure& StartPieces();
+
+// Puts back the pieces as constructed, the initial view animation, a
+// sceneList of 0 and a fresh recording fake.
+void RestoreStartState();
+
+class CleanStart : public ::testing::Test {
+protected:
+    void SetUp() override { RestoreStartState(); }
+};
+
+constexpr float kSinFifteen = 0.258819043636322f;  // the presets' shape[2]
+
+// The figure that BuildScene leaves: the pieces as constructed with the
+// vertices and colour slots of the assembly tables written in.
+Figure AssembledFigure();
+
+// Exact comparison. A value expected to be zero may be either zero, since
+// a negated zero carries a minus sign; every other value must match bit for bit.
+::testing::AssertionResult SameFloat(float actual, float expected);
+::testing::AssertionResult SameVertex(const Vertex& actual, const Vertex& expected);
+::testing::AssertionResult SameColour(const Colour& actual, const Colour& expected);
+
+// Bit-for-bit equality of every field, for checks that nothing changed.
+::testing::AssertionResult IdenticalPiece(const Piece& actual, const Piece& expected);
+::testing::AssertionResult IdenticalFigure(const Figure& actual, const Figure& expected);
+
+// The calls from one compile that obtained its name earlier: glNewList(name,
+// GL_COMPILE), glBegin(GL_QUADS), the faces of every piece of the figure in
+// drawing order, glEnd, glEndList; starting at log[at]. Returns the index
+// after the last call checked.
+std::size_t ExpectCompileRecorded(const std::vector<glfake::Call>& log, std::size_t at, GLuint name,
+                                  const Figure& figure);
+
+// Runs the function with standard output sent to a temporary file and
+// returns what it printed.
+std::string CaptureStdout(const std::function<void()>& run);
+
+// Runs the function with standard output discarded.
+void DiscardStdout(const std::function<void()>& run);
