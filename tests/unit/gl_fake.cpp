@@ -33,10 +33,6 @@ Call& Record(const char* name, std::initializer_list<std::int64_t> ints = {},
     return log.back();
 }
 
-std::int64_t Address(const void* pointer) {
-    return static_cast<std::int64_t>(reinterpret_cast<std::uintptr_t>(pointer));
-}
-
 }  // namespace
 
 const std::vector<Call>& Log() { return log; }
@@ -46,6 +42,10 @@ void ClearLog() { log.clear(); }
 void SetListNameToGive(GLuint name) { listNameToGive = name; }
 
 void TrackOutput(bool on) { trackOutput = on; }
+
+std::int64_t Address(const void* pointer) {
+    return static_cast<std::int64_t>(reinterpret_cast<std::uintptr_t>(pointer));
+}
 
 void Reset() {
     log.clear();
@@ -71,8 +71,9 @@ using glfake::Record;
 
 extern "C" {
 
+// Keeps the count, the vector's address and the count's address, in that order.
 void glutInit(int* pargc, char** argv) {
-    Record("glutInit", {*pargc, glfake::Address(pargc), glfake::Address(argv)});
+    Record("glutInit", {*pargc, glfake::Address(argv), glfake::Address(pargc)});
 }
 void glutInitDisplayMode(unsigned int displayMode) { Record("glutInitDisplayMode", {displayMode}); }
 void glutInitWindowSize(int width, int height) { Record("glutInitWindowSize", {width, height}); }
@@ -100,7 +101,9 @@ void glBlendFunc(GLenum sfactor, GLenum dfactor) { Record("glBlendFunc", {sfacto
 void glPolygonMode(GLenum face, GLenum mode) { Record("glPolygonMode", {face, mode}); }
 void glMatrixMode(GLenum mode) { Record("glMatrixMode", {mode}); }
 void glLoadIdentity() { Record("glLoadIdentity"); }
-void glViewport(GLint x, GLint y, GLsizei width, GLsizei height) { Record("glViewport", {x, y, width, height}); }
+void glViewport(GLint x, GLint y, GLsizei width, GLsizei height) {
+    Record("glViewport", {x, y, width, height});
+}
 void glPointSize(GLfloat size) { Record("glPointSize", {}, {size}); }
 void glClear(GLbitfield mask) { Record("glClear", {mask}); }
 void glTranslatef(GLfloat x, GLfloat y, GLfloat z) { Record("glTranslatef", {}, {x, y, z}); }

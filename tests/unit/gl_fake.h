@@ -21,9 +21,9 @@ struct Call {
     int floatCount = 0;
     std::array<std::uint64_t, 4> doubles{};
     int doubleCount = 0;
-    std::string text;                  // glutCreateWindow's title
-    void (*callback)() = nullptr;      // the function handed to a glut...Func
-    long outputBytes = -1;             // size of standard output's file at the call, if tracked
+    std::string text;              // glutCreateWindow's title
+    void (*callback)() = nullptr;  // the function handed to a glut...Func
+    long outputBytes = -1;         // size of standard output's file at the call, if tracked
 };
 
 const std::vector<Call>& Log();
@@ -44,6 +44,9 @@ void Reset();
 // Bit pattern of a float or double argument, as the log holds it.
 std::uint32_t Bits(float value);
 std::uint64_t Bits(double value);
+
+// A pointer argument as the log holds it.
+std::int64_t Address(const void* pointer);
 
 // Generic pointer form of a callback, to compare with Call::callback.
 template <typename Function>

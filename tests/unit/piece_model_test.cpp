@@ -54,7 +54,11 @@ struct PresetCase {
 };
 
 const PresetCase kPresets[] = {
-    {"SetWedge", &Piece::SetWedge, 0, 6, {{0, 0, 1}, {0, 0, 0.3f}, {1, s, 1}, {1, s, 0.3f}, {1, -s, 1}, {1, -s, 0.3f}}},
+    {"SetWedge",
+     &Piece::SetWedge,
+     0,
+     6,
+     {{0, 0, 1}, {0, 0, 0.3f}, {1, s, 1}, {1, s, 0.3f}, {1, -s, 1}, {1, -s, 0.3f}}},
     {"SetCorner",
      &Piece::SetCorner,
      1,
@@ -119,24 +123,38 @@ float Lift(float z) { return static_cast<float>(static_cast<double>(z) + 0.1); }
 // A z for which a sum formed in single precision would round differently.
 const float kLiftProbe = -0x1.fffffep-3f;
 
+// The plan mappings of the placement operations; z goes along unchanged
+// except in the z mirror.
+Vertex Unchanged(Vertex v) { return v; }
+Vertex TurnedRight(Vertex v) { return {v.y, -v.x, v.z}; }
+Vertex MirroredX(Vertex v) { return {-v.x, v.y, v.z}; }
+Vertex TurnedLeft(Vertex v) { return {-v.y, v.x, v.z}; }
+Vertex ReflectedAcrossYEqualsMinusX(Vertex v) { return {-v.y, -v.x, v.z}; }
+Vertex MirroredZ(Vertex v) { return {v.x, v.y, -v.z}; }
+
 struct PlacementCase {
     const char* name;
     void (Piece::*apply)();
     Vertex (*wedge)(Vertex);
     Vertex (*corner)(Vertex);
+    bool liftsCorners;
 };
 
 const PlacementCase kPlacements[] = {
-    {"Raise", &Piece::Raise, [](Vertex v) { return v; }, [](Vertex v) { return Vertex{v.x, v.y, Lift(v.z)}; }},
-    {"TurnRight", &Piece::TurnRight, [](Vertex v) { return Vertex{v.y, -v.x, v.z}; },
-     [](Vertex v) { return Vertex{v.y, -v.x, Lift(v.z)}; }},
-    {"MirrorX", &Piece::MirrorX, [](Vertex v) { return Vertex{-v.x, v.y, v.z}; },
-     [](Vertex v) { return Vertex{-v.x, v.y, Lift(v.z)}; }},
-    {"TurnLeft", &Piece::TurnLeft, [](Vertex v) { return Vertex{-v.y, v.x, v.z}; },
-     [](Vertex v) { return Vertex{-v.y, -v.x, Lift(v.z)}; }},
-    {"MirrorZ", &Piece::MirrorZ, [](Vertex v) { return Vertex{v.x, v.y, -v.z}; },
-     [](Vertex v) { return Vertex{v.x, v.y, -v.z}; }},
+    {"Raise", &Piece::Raise, Unchanged, Unchanged, true},
+    {"TurnRight", &Piece::TurnRight, TurnedRight, TurnedRight, true},
+    {"MirrorX", &Piece::MirrorX, MirroredX, MirroredX, true},
+    {"TurnLeft", &Piece::TurnLeft, TurnedLeft, ReflectedAcrossYEqualsMinusX, true},
+    {"MirrorZ", &Piece::MirrorZ, MirroredZ, MirroredZ, false},
 };
+
+// What a placement makes of one vertex of a piece of the given Type.
+Vertex Placed(const PlacementCase& placement, std::int32_t type, Vertex v) {
+    if (type != 1) return placement.wedge(v);
+    Vertex placed = placement.corner(v);
+    if (placement.liftsCorners) placed.z = Lift(placed.z);
+    return placed;
+}
 
 // A corner preset with eight distinct, nonzero vertices.
 Piece WithDistinctVertices(std::int32_t type) {
@@ -156,7 +174,7 @@ TEST(Placement, EachVertexInUseFollowsItsRuleAndNothingElseChanges) {
             const Piece before = WithDistinctVertices(type);
             Piece expected = before;
             for (int i = 0; i < before.VertexCount(); ++i)
-                expected.vertex[i] = type == 1 ? placement.corner(before.vertex[i]) : placement.wedge(before.vertex[i]);
+                expected.vertex[i] = Placed(placement, type, before.vertex[i]);
             Piece piece = before;
             (piece.*placement.apply)();
             EXPECT_TRUE(IdenticalPiece(piece, expected));
@@ -176,8 +194,20 @@ TEST(Placement, MovesThePresetPlanCorners) {
         float outerZ, innerZ;
     } cases[] = {
         {"wedge TurnLeft", &Piece::SetWedge, &Piece::TurnLeft, 2, {{-s, 1}, {s, 1}}, 1, 0.3f},
-        {"corner TurnLeft", &Piece::SetCorner, &Piece::TurnLeft, 3, {{-s, -1}, {-1, -1}, {-1, -s}}, 1.1f, 0.4f},
-        {"corner TurnRight", &Piece::SetCorner, &Piece::TurnRight, 3, {{s, -1}, {1, -1}, {1, -s}}, 1.1f, 0.4f},
+        {"corner TurnLeft",
+         &Piece::SetCorner,
+         &Piece::TurnLeft,
+         3,
+         {{-s, -1}, {-1, -1}, {-1, -s}},
+         1.1f,
+         0.4f},
+        {"corner TurnRight",
+         &Piece::SetCorner,
+         &Piece::TurnRight,
+         3,
+         {{s, -1}, {1, -1}, {1, -s}},
+         1.1f,
+         0.4f},
         {"corner MirrorX", &Piece::SetCorner, &Piece::MirrorX, 3, {{-1, s}, {-1, 1}, {-s, 1}}, 1.1f, 0.4f},
     };
     for (const auto& c : cases) {
@@ -188,8 +218,10 @@ TEST(Placement, MovesThePresetPlanCorners) {
         EXPECT_TRUE(SameVertex(piece.vertex[0], {0, 0, c.outerZ}));
         EXPECT_TRUE(SameVertex(piece.vertex[1], {0, 0, c.innerZ}));
         for (int k = 0; k < c.moved; ++k) {
-            EXPECT_TRUE(SameVertex(piece.vertex[2 + 2 * k], {c.plan[k].x, c.plan[k].y, c.outerZ})) << "pair " << k;
-            EXPECT_TRUE(SameVertex(piece.vertex[3 + 2 * k], {c.plan[k].x, c.plan[k].y, c.innerZ})) << "pair " << k;
+            EXPECT_TRUE(SameVertex(piece.vertex[2 + 2 * k], {c.plan[k].x, c.plan[k].y, c.outerZ}))
+                << "pair " << k;
+            EXPECT_TRUE(SameVertex(piece.vertex[3 + 2 * k], {c.plan[k].x, c.plan[k].y, c.innerZ}))
+                << "pair " << k;
         }
     }
 }
@@ -277,7 +309,8 @@ TEST_F(Assembly, FigureMatchesTheTables) {
             EXPECT_FALSE(piece.revolving);
             for (const float value : piece.angle) EXPECT_EQ(Bits(value), 0u);
             // A wedge's last two vertices keep the zeros of construction.
-            for (int i = 0; i < 8; ++i) EXPECT_TRUE(SameVertex(piece.vertex[i], want.vertex[i])) << "vertex " << i;
+            for (int i = 0; i < 8; ++i)
+                EXPECT_TRUE(SameVertex(piece.vertex[i], want.vertex[i])) << "vertex " << i;
             for (int slot = 0; slot < 7; ++slot)
                 EXPECT_TRUE(SameColour(piece.colour[slot], want.colour[slot])) << "slot " << slot;
         }

@@ -1,6 +1,6 @@
 // Shared helpers of the unit tests: a clean start state, exact float
-// comparison, the assembled figure as its tables give it, the check of one
-// recorded compile, and capture of standard output.
+// comparison, the assembled figure as its tables give it, checks of recorded
+// calls (one compile, start-up) and capture of standard output.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,11 +12,13 @@
 
 #include "gl_fake.h"
 #include "piece.h"
+#include "shell.h"
 
 // A copy of all sixteen pieces, indexed group * 8 + No.
 using Figure = std::vector<Piece>;
 
 Figure CopyPieces();
+void SetPieces(const Figure& figure);
 const Piece& At(const Figure& figure, int group, int index);
 Piece& At(Figure& figure, int group, int index);
 
@@ -50,12 +52,56 @@ Figure AssembledFigure();
 ::testing::AssertionResult IdenticalPiece(const Piece& actual, const Piece& expected);
 ::testing::AssertionResult IdenticalFigure(const Figure& actual, const Figure& expected);
 
+// The same, except that a vertex coordinate expected to be zero may carry
+// either sign, for comparing with a figure worked out from the tables.
+::testing::AssertionResult MatchesFigure(const Figure& actual, const Figure& expected);
+
 // The calls from one compile that obtained its name earlier: glNewList(name,
 // GL_COMPILE), glBegin(GL_QUADS), the faces of every piece of the figure in
 // drawing order, glEnd, glEndList; starting at log[at]. Returns the index
 // after the last call checked.
 std::size_t ExpectCompileRecorded(const std::vector<glfake::Call>& log, std::size_t at, GLuint name,
                                   const Figure& figure);
+
+// One call as a test expects it. Integer arguments are compared as far as
+// they are given; floats bit for bit, except that an expected zero may carry
+// either sign; doubles bit for bit.
+struct ExpectedCall {
+    std::string name;
+    std::vector<std::int64_t> ints;
+    std::vector<float> floats;
+    std::vector<double> doubles;
+    std::string text;              // glutCreateWindow's title, when not empty
+    void (*callback)() = nullptr;  // a glut...Func's callback, when set
+};
+
+ExpectedCall Expect(const char* name, std::vector<std::int64_t> ints = {}, std::vector<float> floats = {},
+                    std::vector<double> doubles = {});
+ExpectedCall ExpectTitle(const std::string& title);
+template <typename Function>
+ExpectedCall ExpectCallback(const char* name, Function* callback) {
+    ExpectedCall call = Expect(name);
+    call.callback = glfake::AsCallback(callback);
+    return call;
+}
+
+// Checks that log[at] onwards holds the calls given, in order; returns the
+// index after the last call checked.
+std::size_t ExpectCalls(const std::vector<glfake::Call>& log, std::size_t at,
+                        const std::vector<ExpectedCall>& calls);
+
+// How many calls of that name the log holds.
+int CountCalls(const std::vector<glfake::Call>& log, const char* name);
+
+// Start-up as both programs make it: the toolkit, the 800 by 600 window with
+// its title and the fixed render state.
+std::vector<ExpectedCall> WindowAndRenderStateCalls(int argc, char** argv);
+
+// The end of start-up: the callbacks registered and the main loop entered.
+std::vector<ExpectedCall> MainLoopCalls(void (*keyboard)(unsigned char, int, int));
+
+// Bit-for-bit equality of every switch and value of the view animation.
+::testing::AssertionResult SameView(const ViewAnimation& actual, const ViewAnimation& expected);
 
 // Runs the function with standard output sent to a temporary file and
 // returns what it printed.
