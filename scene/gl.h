@@ -6,7 +6,8 @@
 #include <OpenGL/gl.h>
 #include <OpenGL/glu.h>
 #else
-// GLUT's header comes first: on Windows it brings in what GL's header needs.
+// GLUT's header comes first, in a block of its own so that include sorting
+// keeps it there: on Windows it brings in what GL's header needs.
 #include <GL/glut.h>
 
 #include <GL/gl.h>

@@ -3,7 +3,8 @@
 # after a fixed number of frames as docs/quorvel.png, and a strip of frames as
 # the animation docs/quorvel-revolving.gif.
 #   tools/screenshot.sh [BUILD_DIR]    (default build/release)
-# The build needs the viewer and the frame counter of bench/:
+# The build needs the viewer and the frame counter of bench/, which is built
+# where Google Benchmark is installed (tools/setup.sh installs it):
 #   cmake --preset release && cmake --build --preset release
 set -euo pipefail
 

@@ -1,14 +1,21 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building and testing Quorvel need, only
-# those that are missing: with apt-get as root, with sudo otherwise.
+# Installs the Debian packages that building, testing and benchmarking Quorvel
+# need, only those that are missing: with apt-get as root, with sudo otherwise.
+# Elsewhere it installs nothing and says what the build needs.
 set -euo pipefail
+
+if ! command -v dpkg-query >/dev/null 2>&1 || ! command -v apt-get >/dev/null 2>&1; then
+    echo "Not a Debian system: install CMake, a C++17 compiler and the OpenGL, GLU and GLUT" \
+        "development files yourself (GoogleTest and Google Benchmark for the tests and benchmarks)." >&2
+    exit 0
+fi
 
 packages=(
     cmake make g++ clang clang-tidy pkg-config
     freeglut3-dev libglu1-mesa-dev libgl1-mesa-dev libgl1-mesa-dri
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb libx11-dev libxtst-dev
-    valgrind dpkg-dev file
+    valgrind strace dpkg-dev file groff-base
 )
 
 missing=()

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Builds the .deb from a build tree with CPack, checks its control fields,
-# unpacks it into a scratch root and runs the unpacked quorvel-trace under
-# Xvfb until its start-up trace and first compile have appeared.
-#   tests/package/package_test.sh BUILD_DIR SOURCE_DIR
+# Builds the .deb from a build tree with CPack, checks its control fields and
+# manual pages, unpacks it into a scratch root and runs the unpacked
+# quorvel-trace under Xvfb until its start-up trace and first compile have
+# appeared.
+#   tests/package/package_test.sh BUILD_DIR SOURCE_DIR [CPACK]
 set -euo pipefail
 
 # The start-up trace and one compile: 16 + 65 lines.
@@ -29,6 +30,7 @@ fi
 
 build=$(realpath "$1")
 source=$(realpath "$2")
+cpack=${3:-cpack}
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 failures=0
@@ -37,7 +39,7 @@ fail() {
     failures=$((failures + 1))
 }
 
-cpack -G DEB --config "$build/CPackConfig.cmake" -B "$scratch/out" >"$scratch/cpack.log" 2>&1 || {
+"$cpack" -G DEB --config "$build/CPackConfig.cmake" -B "$scratch/out" >"$scratch/cpack.log" 2>&1 || {
     cat "$scratch/cpack.log" >&2
     exit 1
 }
@@ -53,7 +55,8 @@ deb=${debs[0]}
 field() { dpkg-deb --field "$deb" "$1"; }
 [ "$(field Package)" = quorvel ] || fail "Package is '$(field Package)'"
 [ "$(field Section)" = games ] || fail "Section is '$(field Section)'"
-[[ "$(field Maintainer)" =~ ^[^\<]+\ \<[^@\>]+@example\.(org|com|net)\>$ ]] || fail "Maintainer is '$(field Maintainer)'"
+# Debian's form: a name, then an address in angle brackets.
+[[ "$(field Maintainer)" =~ ^[^\<]+\ \<[^@\>\ ]+@[^@\>\ ]+\>$ ]] || fail "Maintainer is '$(field Maintainer)'"
 [ -n "$(field Description)" ] || fail "Description is empty"
 depends=$(field Depends)
 [ -n "$depends" ] || fail "Depends is empty"
@@ -65,8 +68,18 @@ dpkg -x "$deb" "$scratch/root"
 for file in usr/bin/quorvel usr/bin/quorvel-trace; do
     [ -x "$scratch/root/$file" ] || fail "$file is not in the package or not executable"
 done
-for page in usr/share/man/man6/quorvel.6 usr/share/man/man6/quorvel-trace.6; do
-    [ -s "$scratch/root/$page" ] || fail "$page is not in the package"
+# The pages are gzipped where the build found gzip; gzip -dcf reads both forms.
+for name in quorvel quorvel-trace; do
+    pages=("$scratch"/root/usr/share/man/man6/"$name".6*)
+    page=${pages[0]}
+    if [ ${#pages[@]} -ne 1 ] || [ ! -s "$page" ]; then
+        fail "usr/share/man/man6/$name.6 is not in the package"
+        continue
+    fi
+    if command -v groff >/dev/null 2>&1; then
+        warnings=$(gzip -dcf "$page" | groff -man -Tutf8 -ww -z 2>&1)
+        [ -z "$warnings" ] || fail "$name.6 renders with warnings: $warnings"
+    fi
 done
 [ "$failures" -eq 0 ] || exit 1
 
