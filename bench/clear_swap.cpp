@@ -1,6 +1,6 @@
 // The limit for the frame rate: the programs' window (800 by 600, RGBA,
-// double-buffered, depth) whose frame only clears and swaps.
-#include <GL/glut.h>
+// double-buffered, depth) and render state, whose frame only clears and swaps.
+#include "gl.h"
 
 namespace {
 
@@ -18,6 +18,10 @@ int main(int argc, char** argv) {
     glutCreateWindow("clear and swap");
     glEnable(GL_DEPTH_TEST);
     glClearColor(0.1f, 0.1f, 0.1f, 0.0f);
+    glEnable(GL_POINT_SMOOTH);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     glutDisplayFunc(Frame);
     glutIdleFunc(Frame);
     glutMainLoop();

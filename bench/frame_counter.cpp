@@ -5,9 +5,14 @@
 //   QUORVEL_SECONDS  end at the first swap this many seconds after the warm-up
 //   QUORVEL_WARMUP   swaps before time and resident size are first sampled (10)
 //   QUORVEL_REPORT   file that gets the figures as key=value lines (stderr if unset)
+//   QUORVEL_RSS_WINDOW with QUORVEL_SECONDS: seconds at the start (after the
+//                    warm-up) and at the end of the run over which the lowest
+//                    and highest resident size are kept, sampled every 10 ms;
+//                    the renderer's per-frame buffers make a single sample
+//                    swing by a megabyte or two
 //   QUORVEL_PAUSE_AT comma-separated swaps after which the process stops itself
 //                    (SIGSTOP) until continued, so that a frame can be captured
-#include <GL/glut.h>
+#include "gl.h"
 #include <dlfcn.h>
 
 #include <csignal>
@@ -25,12 +30,29 @@ struct Sample {
     long rssKib = 0;
 };
 
+// Lowest and highest resident size seen in a window of the run.
+struct RssRange {
+    long lowKib = 0;
+    long highKib = 0;
+    int samples = 0;
+
+    void Add(long kib) {
+        if (samples == 0 || kib < lowKib) lowKib = kib;
+        if (samples == 0 || kib > highKib) highKib = kib;
+        ++samples;
+    }
+};
+
 struct Counter {
     long frameLimit = 0;
     double secondLimit = 0;
     long warmup = 10;
     long frames = 0;
     Sample warm;
+    double rssWindow = 0;      // seconds; 0 leaves the windows empty
+    double nextRssSample = 0;  // seconds after the warm-up
+    RssRange startRss, endRss;
+    char renderer[128] = "unknown";  // GL_RENDERER, read at the end of the warm-up
     long listsGenerated = 0;
     long newListCalls = 0;
     unsigned int names[16] = {};  // distinct names given to glNewList
@@ -72,6 +94,8 @@ __attribute__((constructor)) void ReadLimits() {
     counter.warmup = EnvLong("QUORVEL_WARMUP", 10);
     const char* seconds = std::getenv("QUORVEL_SECONDS");
     counter.secondLimit = seconds ? std::strtod(seconds, nullptr) : 0;
+    const char* window = std::getenv("QUORVEL_RSS_WINDOW");
+    counter.rssWindow = window ? std::strtod(window, nullptr) : 0;
     for (const char* text = std::getenv("QUORVEL_PAUSE_AT"); text && counter.pauses < 32;) {
         char* end = nullptr;
         const long frame = std::strtol(text, &end, 10);
@@ -88,13 +112,39 @@ void PauseIfAsked(long frame) {
     bool listed = false;
     for (int i = 0; i < counter.pauses; ++i) listed = listed || counter.pauseAt[i] == frame;
     if (!listed) return;
-    glFinish();
+    // Looked up by name rather than linked: the counter is also preloaded into
+    // processes without GL (valgrind's and strace's start-up, the shell of
+    // script), which must load it even when symbols are bound at load time.
+    using Finish = void (*)();
     using CurrentDisplay = void* (*)();
     using Sync = int (*)(void*, int);
+    const auto finish = reinterpret_cast<Finish>(dlsym(RTLD_DEFAULT, "glFinish"));
+    if (finish) finish();
     const auto currentDisplay = reinterpret_cast<CurrentDisplay>(dlsym(RTLD_DEFAULT, "glXGetCurrentDisplay"));
     const auto sync = reinterpret_cast<Sync>(dlsym(RTLD_DEFAULT, "XSync"));
     if (currentDisplay && sync && currentDisplay()) sync(currentDisplay(), 0);
     std::raise(SIGSTOP);
+}
+
+// Keeps the resident size in the start and end windows, at most every 10 ms.
+void SampleRss(double sinceWarm) {
+    if (counter.rssWindow <= 0 || counter.secondLimit <= 0 || sinceWarm < counter.nextRssSample) return;
+    counter.nextRssSample = sinceWarm + 0.01;
+    const bool inStart = sinceWarm <= counter.rssWindow;
+    const bool inEnd = sinceWarm >= counter.secondLimit - counter.rssWindow;
+    if (!inStart && !inEnd) return;
+    const long kib = ResidentKib();
+    if (inStart) counter.startRss.Add(kib);
+    if (inEnd) counter.endRss.Add(kib);
+}
+
+// Looked up by name, as in PauseIfAsked; called with the program's context current.
+void ReadRenderer() {
+    using GetString = const unsigned char* (*)(GLenum);
+    const auto getString = reinterpret_cast<GetString>(dlsym(RTLD_DEFAULT, "glGetString"));
+    const unsigned char* name = getString ? getString(GL_RENDERER) : nullptr;
+    if (name)
+        std::snprintf(counter.renderer, sizeof counter.renderer, "%s", reinterpret_cast<const char*>(name));
 }
 
 void Report(const Sample& end) {
@@ -106,6 +156,14 @@ void Report(const Sample& end) {
     std::fprintf(out, "wall_seconds=%.6f\ncpu_seconds=%.6f\n", end.wall - counter.warm.wall,
                  end.cpu - counter.warm.cpu);
     std::fprintf(out, "rss_start_kib=%ld\nrss_end_kib=%ld\n", counter.warm.rssKib, end.rssKib);
+    if (counter.rssWindow > 0) {
+        std::fprintf(out, "rss_window_seconds=%.3f\n", counter.rssWindow);
+        std::fprintf(out, "rss_start_low_kib=%ld\nrss_start_high_kib=%ld\nrss_start_samples=%d\n",
+                     counter.startRss.lowKib, counter.startRss.highKib, counter.startRss.samples);
+        std::fprintf(out, "rss_end_low_kib=%ld\nrss_end_high_kib=%ld\nrss_end_samples=%d\n",
+                     counter.endRss.lowKib, counter.endRss.highKib, counter.endRss.samples);
+    }
+    std::fprintf(out, "renderer=%s\n", counter.renderer);
     std::fprintf(out, "lists_generated=%ld\nnewlist_calls=%ld\ndistinct_list_names=%d%s\n",
                  counter.listsGenerated, counter.newListCalls, counter.distinctNames,
                  counter.namesOverflowed ? "+" : "");
@@ -152,11 +210,18 @@ void glutSwapBuffers() {
     real();
     ++counter.frames;
     PauseIfAsked(counter.frames);
-    if (counter.frames == counter.warmup) counter.warm = Now();
+    if (counter.frames == counter.warmup) {
+        ReadRenderer();
+        counter.warm = Now();
+    }
     if (counter.frames <= counter.warmup) return;
     const bool enoughFrames = counter.frameLimit > 0 && counter.frames >= counter.frameLimit;
     bool enoughTime = false;
-    if (counter.secondLimit > 0) enoughTime = Seconds(CLOCK_MONOTONIC) - counter.warm.wall >= counter.secondLimit;
+    if (counter.secondLimit > 0) {
+        const double sinceWarm = Seconds(CLOCK_MONOTONIC) - counter.warm.wall;
+        SampleRss(sinceWarm);
+        enoughTime = sinceWarm >= counter.secondLimit;
+    }
     if (enoughFrames || enoughTime) {
         Report(Now());
         std::exit(0);

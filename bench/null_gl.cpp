@@ -1,6 +1,6 @@
 // A null sink for the GL, GLU and GLUT calls of the scene core and the shell:
 // each does nothing, so a benchmark measures only the program's own work.
-#include <GL/glut.h>
+#include "gl.h"
 
 namespace {
 

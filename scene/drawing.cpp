@@ -7,15 +7,17 @@ unsigned int sceneList = 0;
 
 namespace {
 
-// One flat-coloured quad; a triangle repeats its third vertex.
+void EmitVertex(const Vertex& v) { glVertex3f(v.x, v.y, v.z); }
+
+// One flat-coloured quad; a triangle repeats its third vertex. Four direct
+// calls rather than a loop over the corners: this runs 88 times a frame.
 void EmitFace(const Piece& piece, int slot, int a, int b, int c, int d) {
     const Colour& colour = piece.colour[slot];
     glColor3f(colour.red, colour.green, colour.blue);
-    const int corners[4] = {a, b, c, d};
-    for (const int index : corners) {
-        const Vertex& v = piece.vertex[index];
-        glVertex3f(v.x, v.y, v.z);
-    }
+    EmitVertex(piece.vertex[a]);
+    EmitVertex(piece.vertex[b]);
+    EmitVertex(piece.vertex[c]);
+    EmitVertex(piece.vertex[d]);
 }
 
 }  // namespace

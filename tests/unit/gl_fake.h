@@ -2,7 +2,7 @@
 // appends one record to a log that tests read and clear.
 #pragma once
 
-#include <GL/glut.h>
+#include "gl.h"
 
 #include <array>
 #include <cstdint>
