@@ -69,12 +69,13 @@ ChildProcess::ChildProcess(const Launch& launch) {
     std::vector<char*> argv = Pointers(arguments);
     std::vector<char*> envp = Pointers(environment);
 
+    // Close-on-exec, so that the child keeps only the copies made by dup2 and
+    // a later child never holds this one's pipe open.
     int pipeFds[2] = {-1, -1};
-    if (launch.stdoutToPipe && pipe(pipeFds) != 0) throw std::runtime_error("pipe failed");
-    const int outFd = launch.stdoutToPipe
-                          ? pipeFds[1]
-                          : open(launch.stdoutFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const int errFd = open(launch.stderrFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (launch.stdoutToPipe && pipe2(pipeFds, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
+    constexpr int kOutputFlags = O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC;
+    const int outFd = launch.stdoutToPipe ? pipeFds[1] : open(launch.stdoutFile.c_str(), kOutputFlags, 0644);
+    const int errFd = open(launch.stderrFile.c_str(), kOutputFlags, 0644);
     if (outFd < 0 || errFd < 0) throw std::runtime_error("cannot open the child's output files");
 
     pid = fork();
@@ -85,7 +86,6 @@ ChildProcess::ChildProcess(const Launch& launch) {
         signal(SIGPIPE, launch.ignoreSigpipe ? SIG_IGN : SIG_DFL);
         dup2(outFd, STDOUT_FILENO);
         dup2(errFd, STDERR_FILENO);
-        if (launch.stdoutToPipe) close(pipeFds[0]);
         execve(argv[0], argv.data(), envp.data());
         _exit(127);
     }

@@ -22,7 +22,8 @@ struct ScratchDirectory {
 struct Launch {
     std::vector<std::string> command;
     // Values to set in the child's environment; an empty optional removes it.
-    std::map<std::string, std::optional<std::string>> environment;
+    using Environment = std::map<std::string, std::optional<std::string>>;
+    Environment environment;
     std::filesystem::path stdoutFile;  // standard output goes here, unless toPipe
     std::filesystem::path stderrFile;
     bool stdoutToPipe = false;         // then readFd of the child is its read end

@@ -38,6 +38,7 @@ std::string Repeat(const std::string& line, int times) {
 
 std::string ViewerPath() { return QUORVEL_VIEWER_PATH; }
 std::string TracePath() { return QUORVEL_TRACE_PATH; }
+void PrintTo(const Program& program, std::ostream* out) { *out << program.name; }
 std::string WindowTitle() { return std::string("Zenk.| Driftwell Blog: ") + QUORVEL_BLOG_URL; }
 
 std::string ExpectedBanner() {
@@ -117,9 +118,11 @@ int CountPictureChanges(X11Probe& probe, Window window, int changes, int tries) 
 
 namespace {
 
-Launch ToFiles(std::vector<std::string> command, const std::filesystem::path& out, const std::filesystem::path& err) {
+Launch ToFiles(std::vector<std::string> command, Launch::Environment environment, const std::filesystem::path& out,
+               const std::filesystem::path& err) {
     Launch launch;
     launch.command = std::move(command);
+    launch.environment = std::move(environment);
     launch.stdoutFile = out;
     launch.stderrFile = err;
     return launch;
@@ -127,4 +130,21 @@ Launch ToFiles(std::vector<std::string> command, const std::filesystem::path& ou
 
 }  // namespace
 
-RunningProgram::RunningProgram(std::vector<std::string> command) : child(ToFiles(std::move(command), out, err)) {}
+RunningProgram::RunningProgram(std::vector<std::string> command, Launch::Environment environment)
+    : child(ToFiles(std::move(command), std::move(environment), out, err)) {}
+
+std::string RunningProgram::Errors() const { return ReadFile(err); }
+
+Desktop::Desktop(const std::string& screen) : server(screen) {}
+
+std::size_t WaitForTraceBlocks(const std::filesystem::path& file, std::size_t blocks, int tries) {
+    std::size_t seen = 0;
+    PollUntil(
+        [&] {
+            const TraceReading reading = ReadTrace(ReadFile(file));
+            seen = reading.startupMatches ? reading.wholeBlocks : 0;
+            return seen >= blocks;
+        },
+        tries);
+    return seen;
+}

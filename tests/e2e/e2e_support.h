@@ -3,14 +3,26 @@
 #pragma once
 
 #include <cstddef>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "child_process.h"
 #include "x11_probe.h"
+#include "xvfb_server.h"
 
 std::string ViewerPath();
 std::string TracePath();
+
+// One of the two built programs, as the parameter of a test.
+struct Program {
+    const char* name;
+    std::string (*path)();
+};
+inline const Program kPrograms[] = {{"Viewer", ViewerPath}, {"Trace", TracePath}};
+// Readable parameters in the test log instead of the bytes of the record.
+void PrintTo(const Program& program, std::ostream* out);
+
 std::string WindowTitle();
 std::string ExpectedBanner();
 
@@ -41,6 +53,17 @@ Palette Classify(const Capture& capture);
 // Gives up after `tries` captures in all.
 int CountPictureChanges(X11Probe& probe, Window window, int changes, int tries);
 
+// Polls the trace file until it holds at least `blocks` whole blocks after
+// matching start-up lines; returns how many it saw last.
+std::size_t WaitForTraceBlocks(const std::filesystem::path& file, std::size_t blocks, int tries);
+
+// An X server of the test's own and a connection to it, made in that order.
+struct Desktop {
+    XvfbServer server;
+    X11Probe probe;
+    explicit Desktop(const std::string& screen = "1024x768x24");
+};
+
 // A child program with its window, started with standard output to a file.
 struct RunningProgram {
     ScratchDirectory scratch;
@@ -48,5 +71,13 @@ struct RunningProgram {
     std::filesystem::path err = scratch.path / "stderr";
     ChildProcess child;
 
-    explicit RunningProgram(std::vector<std::string> command);
+    explicit RunningProgram(std::vector<std::string> command, Launch::Environment environment = {});
+    // Its standard error, for the message of a failed check.
+    std::string Errors() const;
 };
+
+// Generous bounds on the polls that wait for a program's window, end and
+// frames: minutes on a loaded machine, never a measure of speed.
+constexpr int kWindowTries = 2400;  // polls 50 ms apart
+constexpr int kEndTries = 6000;     // polls 20 ms apart
+constexpr int kFrameTries = 12000;  // polls of the trace file 20 ms apart, or window captures

@@ -4,6 +4,7 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <stdexcept>
 #include <thread>
@@ -73,15 +74,41 @@ std::optional<std::pair<int, int>> X11Probe::Size(Window window) {
     return std::make_pair(attributes.width, attributes.height);
 }
 
+namespace {
+
+// The part of the window inside the screen: the toolkit places a new window
+// at (-1, -1), and the server reads pixels only from what is on the screen.
+struct Visible {
+    int left = 0, top = 0, width = 0, height = 0;
+};
+
+Visible VisiblePart(Display* display, Window window, int width, int height) {
+    int rootX = 0, rootY = 0;
+    Window child = 0;
+    if (!XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &rootX, &rootY, &child)) return {};
+    const int screenWidth = DisplayWidth(display, DefaultScreen(display));
+    const int screenHeight = DisplayHeight(display, DefaultScreen(display));
+    Visible part;
+    part.left = std::max(0, -rootX);
+    part.top = std::max(0, -rootY);
+    part.width = std::min(width, screenWidth - rootX) - part.left;
+    part.height = std::min(height, screenHeight - rootY) - part.top;
+    return part;
+}
+
+}  // namespace
+
 Capture X11Probe::Grab(Window window) {
     Capture capture;
     const auto size = Size(window);
     if (!size) return capture;
-    XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(size->first),
-                              static_cast<unsigned>(size->second), AllPlanes, ZPixmap);
+    const Visible part = VisiblePart(display, window, size->first, size->second);
+    if (part.width <= 0 || part.height <= 0) return capture;
+    XImage* image = XGetImage(display, window, part.left, part.top, static_cast<unsigned>(part.width),
+                              static_cast<unsigned>(part.height), AllPlanes, ZPixmap);
     if (image == nullptr) return capture;
-    capture.width = size->first;
-    capture.height = size->second;
+    capture.width = part.width;
+    capture.height = part.height;
     capture.pixels.reserve(static_cast<std::size_t>(capture.width) * capture.height);
     for (int y = 0; y < capture.height; ++y) {
         for (int x = 0; x < capture.width; ++x) {
@@ -111,7 +138,9 @@ void X11Probe::SendKey(Window window, unsigned long keysym) {
 }
 
 bool X11Probe::Resize(Window window, int width, int height, int tries) {
-    XResizeWindow(display, window, static_cast<unsigned>(width), static_cast<unsigned>(height));
+    // At the screen's corner a window as large as the screen is whole on it,
+    // which reading its pixels needs.
+    XMoveResizeWindow(display, window, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height));
     XSync(display, False);
     for (int attempt = 0; attempt < tries; ++attempt) {
         if (Size(window) == std::make_pair(width, height)) return true;

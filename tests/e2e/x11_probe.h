@@ -9,7 +9,8 @@
 #include <string>
 #include <vector>
 
-// The pixels of a window, each packed as 0xRRGGBB, row by row from the top.
+// The pixels of the part of a window on the screen, each packed as 0xRRGGBB,
+// row by row from the top.
 struct Capture {
     int width = 0;
     int height = 0;
@@ -45,6 +46,7 @@ struct X11Probe {
     // Gives the window the keyboard focus, then presses and releases the key
     // through the XTest extension, as a user at the keyboard would.
     void SendKey(Window window, unsigned long keysym);
-    // Asks for a new size and polls until the server reports it.
+    // Moves the window to the screen's top left corner with a new size and
+    // polls until the server reports that size.
     bool Resize(Window window, int width, int height, int tries = 400);
 };

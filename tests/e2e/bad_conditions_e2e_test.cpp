@@ -1,0 +1,99 @@
+// Both built programs under conditions a user can bring about: no X display
+// to talk to, and window sizes far from the usual one.
+#include <gtest/gtest.h>
+// After GoogleTest: Xlib defines macros such as None that clash with it.
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
+
+#include "e2e_support.h"
+
+namespace {
+
+// Xvfb -displayfd takes the lowest free number, so the parallel tests never
+// come near this one.
+constexpr const char* kDisplayWithoutServer = ":4711";
+
+struct MissingDisplayCase {
+    const char* name;
+    std::optional<std::string> display;  // empty: DISPLAY unset
+};
+
+const MissingDisplayCase kMissingDisplays[] = {{"Unset", std::nullopt}, {"NoServer", kDisplayWithoutServer}};
+
+void PrintTo(const MissingDisplayCase& missing, std::ostream* out) { *out << missing.name; }
+
+struct WithoutDisplay : ::testing::TestWithParam<std::tuple<Program, MissingDisplayCase>> {};
+
+TEST_P(WithoutDisplay, ReportsTheToolkitErrorAndFailsWithoutCrash) {
+    const auto& [program, missing] = GetParam();
+    if (missing.display) {
+        Display* answering = XOpenDisplay(missing.display->c_str());
+        if (answering != nullptr) XCloseDisplay(answering);
+        ASSERT_EQ(answering, nullptr) << "an X server answers on " << *missing.display;
+    }
+
+    RunningProgram run({program.path()}, {{"DISPLAY", missing.display}});
+    const auto ending = run.child.WaitForEnd(kEndTries);
+    ASSERT_TRUE(ending) << "still running without a display";
+    ASSERT_TRUE(ending->exited) << "killed by signal " << ending->status << "\n" << run.Errors();
+    EXPECT_NE(ending->status, 0);
+
+    const std::string errors = run.Errors();
+    EXPECT_NE(errors.find("failed to open display"), std::string::npos) << errors;
+    EXPECT_EQ(errors.find("Sanitizer"), std::string::npos) << errors;
+    EXPECT_EQ(ReadFile(run.out).find("Title:"), std::string::npos) << "the banner needs the window first";
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, WithoutDisplay,
+                         ::testing::Combine(::testing::ValuesIn(kPrograms), ::testing::ValuesIn(kMissingDisplays)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) + std::get<1>(info.param).name;
+                         });
+
+// The screen holds the largest size whole, so that its pixels can be read.
+constexpr const char* kLargeScreen = "3840x2160x24";
+
+struct Resized : ::testing::TestWithParam<Program> {
+    Desktop desktop{kLargeScreen};
+    RunningProgram run{{GetParam().path()}};
+};
+
+// Frames are still drawn after each size: the picture keeps changing (a
+// single pixel may not, so that size is judged by what follows it), and the
+// tracing build's blocks keep coming.
+TEST_P(Resized, KeepsDrawingAtTinyAndHugeSizesAndBack) {
+    const auto window = desktop.probe.WaitForWindow(WindowTitle(), kWindowTries);
+    ASSERT_TRUE(window) << run.Errors();
+    const bool traced = GetParam().path == TracePath;
+
+    struct Step {
+        int width, height;
+    };
+    for (const Step step : {Step{1, 1}, Step{3840, 2160}, Step{1, 1}, Step{800, 600}}) {
+        SCOPED_TRACE(std::to_string(step.width) + "x" + std::to_string(step.height));
+        ASSERT_TRUE(desktop.probe.Resize(*window, step.width, step.height));
+        if (traced) {
+            const std::size_t before = ReadTrace(ReadFile(run.out)).wholeBlocks;
+            EXPECT_GE(WaitForTraceBlocks(run.out, before + 5, kFrameTries), before + 5);
+        }
+        if (step.width > 1) {
+            EXPECT_EQ(CountPictureChanges(desktop.probe, *window, 2, kFrameTries), 2);
+        }
+        ASSERT_TRUE(run.child.Running()) << run.Errors();
+    }
+
+    const Palette palette = Classify(desktop.probe.Grab(*window));
+    EXPECT_GT(palette.faces, 800u * 600u / 50);
+    EXPECT_GE(palette.distinctFaces, 3);
+
+    desktop.probe.SendKey(*window, XK_Escape);
+    const auto ending = run.child.WaitForEnd(kEndTries);
+    ASSERT_TRUE(ending);
+    EXPECT_TRUE(ending->exited) << "killed by signal " << ending->status;
+    EXPECT_EQ(ending->status, 0) << run.Errors();
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, Resized, ::testing::ValuesIn(kPrograms),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
