@@ -1,6 +1,7 @@
 // Buffering of the trace on standard output.
 #include "trace_output.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 
@@ -14,7 +15,11 @@ char outputBuffer[1 << 16];
 void BufferTraceOutput() { std::setvbuf(stdout, outputBuffer, _IOFBF, sizeof outputBuffer); }
 
 // A reader that has gone away ends the program, as it ends any console tool:
-// by SIGPIPE normally, and by this exit where that signal is ignored.
+// by SIGPIPE normally, and by this exit where that signal is ignored. Any
+// other failure (a full disk, say) loses that frame's lines but not the
+// program, as a failed printf would in the viewer.
 void FlushTraceOutput() {
-    if (std::fflush(stdout) == EOF) std::exit(EXIT_FAILURE);
+    if (std::fflush(stdout) != EOF) return;
+    if (errno == EPIPE) std::exit(EXIT_FAILURE);
+    std::clearerr(stdout);
 }

@@ -1,8 +1,6 @@
 // Window, render state, reshape handling and the frame, shared by both programs.
 #include "shell.h"
 
-#include <string>
-
 #include "gl.h"
 #include "piece.h"
 #include "settings.h"
@@ -40,8 +38,7 @@ void OpenWindow(int* argc, char** argv) {
     glutInit(argc, argv);
     glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH);
     glutInitWindowSize(800, 600);
-    const std::string title = std::string("Zenk.| Driftwell Blog: ") + kBlogAddress;
-    glutCreateWindow(title.c_str());
+    glutCreateWindow(kWindowTitle);
 }
 
 void SetRenderState() {

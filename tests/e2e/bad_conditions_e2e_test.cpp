@@ -1,5 +1,6 @@
 // Both built programs under conditions a user can bring about: no X display
-// to talk to, and window sizes far from the usual one.
+// to talk to, standard output that takes nothing, and window sizes far from
+// the usual one.
 #include <gtest/gtest.h>
 // After GoogleTest: Xlib defines macros such as None that clash with it.
 #include <X11/Xlib.h>
@@ -49,6 +50,38 @@ INSTANTIATE_TEST_SUITE_P(Programs, WithoutDisplay,
                          [](const auto& info) {
                              return std::string(std::get<0>(info.param).name) + std::get<1>(info.param).name;
                          });
+
+// A device that fails every write with "no space left": output is lost, but
+// the window goes on showing frames until Escape.
+constexpr const char* kFullDevice = "/dev/full";
+
+struct OutputToFullDevice : ::testing::TestWithParam<Program> {
+    Desktop desktop;
+};
+
+TEST_P(OutputToFullDevice, KeepsDrawingAndEndsOnEscape) {
+    if (!std::filesystem::exists(kFullDevice)) GTEST_SKIP() << kFullDevice << " is missing";
+    ScratchDirectory scratch;
+    Launch launch;
+    launch.command = {GetParam().path()};
+    launch.stdoutFile = kFullDevice;
+    launch.stderrFile = scratch.path / "stderr";
+    ChildProcess run(launch);
+
+    const auto window = desktop.probe.WaitForWindow(WindowTitle(), kWindowTries);
+    ASSERT_TRUE(window) << ReadFile(launch.stderrFile);
+    EXPECT_EQ(CountPictureChanges(desktop.probe, *window, 5, kFrameTries), 5);
+    ASSERT_TRUE(run.Running()) << ReadFile(launch.stderrFile);
+
+    desktop.probe.SendKey(*window, XK_Escape);
+    const auto ending = run.WaitForEnd(kEndTries);
+    ASSERT_TRUE(ending);
+    EXPECT_TRUE(ending->exited) << "killed by signal " << ending->status;
+    EXPECT_EQ(ending->status, 0) << ReadFile(launch.stderrFile);
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, OutputToFullDevice, ::testing::ValuesIn(kPrograms),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The screen holds the largest size whole, so that its pixels can be read.
 constexpr const char* kLargeScreen = "3840x2160x24";
