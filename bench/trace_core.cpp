@@ -9,15 +9,10 @@
 #include <string>
 
 #include "piece.h"
+#include "prepared_scene.h"
 #include "trace_output.h"
 
 namespace {
-
-// The figure as start-up leaves it, with every angle accumulator at 0.
-void PrepareScene() {
-    BuildScene();
-    SelectRevolving();
-}
 
 // One compile: 88 faces drawn, 56 vertices turned, 65 lines printed and
 // flushed in one write.

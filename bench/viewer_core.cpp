@@ -4,40 +4,34 @@
 #include <benchmark/benchmark.h>
 
 #include "piece.h"
+#include "prepared_scene.h"
 #include "program.h"
 #include "shell.h"
 
 namespace {
 
-// The figure as start-up leaves it, before the first compile.
-void PrepareScene() {
-    BuildScene();
-    SelectRevolving();
+// Compiles over and over with the revolving switch as given, then turns it
+// back on as the program starts.
+void CompileRepeatedly(benchmark::State& state, bool revolving) {
+    PrepareScene();
+    modelRotation = revolving;
+    for (auto _ : state) {
+        CompileSceneList();
+        benchmark::ClobberMemory();
+    }
+    modelRotation = true;
 }
 
 // One compile: the 88 faces drawn into the list, then the eight revolving
 // pieces turned.
 void ViewerCompile(benchmark::State& state) {
-    PrepareScene();
-    modelRotation = true;
-    for (auto _ : state) {
-        CompileSceneList();
-        benchmark::ClobberMemory();
-    }
+    CompileRepeatedly(state, true);
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(ViewerCompile);
 
 // The compile with revolving switched off: the drawing alone.
-void ViewerCompileStill(benchmark::State& state) {
-    PrepareScene();
-    modelRotation = false;
-    for (auto _ : state) {
-        CompileSceneList();
-        benchmark::ClobberMemory();
-    }
-    modelRotation = true;
-}
+void ViewerCompileStill(benchmark::State& state) { CompileRepeatedly(state, false); }
 BENCHMARK(ViewerCompileStill);
 
 // The revolving step alone: 56 vertices of eight pieces turned.

@@ -1,4 +1,4 @@
-// Expected output of both programs and frame-by-frame watching of their windows.
+// Reading the trace against its expected lines, and frame-by-frame watching of the windows.
 #include "e2e_support.h"
 
 #include <algorithm>
@@ -28,44 +28,11 @@ bool Near(Rgb pixel, Colour colour) {
            std::abs(pixel.blue - colour.blue) <= 1;
 }
 
-std::string Repeat(const std::string& line, int times) {
-    std::string text;
-    for (int i = 0; i < times; ++i) text += line;
-    return text;
-}
-
 }  // namespace
 
 std::string ViewerPath() { return QUORVEL_VIEWER_PATH; }
 std::string TracePath() { return QUORVEL_TRACE_PATH; }
 void PrintTo(const Program& program, std::ostream* out) { *out << program.name; }
-std::string WindowTitle() { return std::string("Zenk.| Driftwell Blog: ") + QUORVEL_BLOG_URL; }
-
-std::string ExpectedBanner() {
-    return std::string("\nTitle: Vexal\n\nKeyboard: \n  \n  t: Toggle: Camera Rotation\n"
-                       "  r: Toggle: Model Rotation\n  \n2007/07/01 Zenk.| Driftwell \n") +
-           QUORVEL_AUTHOR_URL + "\n";
-}
-
-std::string TraceStartup() {
-    std::string text;
-    for (int type = 0; type < 2; ++type)
-        for (int no = 0; no < 8; ++no) text += "No." + std::to_string(no) + " Type." + std::to_string(type) + " \n";
-    return text;
-}
-
-std::string TraceBlock() {
-    std::string text = "ModelCube\n";
-    const int vertexCount[2] = {6, 8};
-    for (int type = 0; type < 2; ++type) {
-        for (int no : {0, 1, 4, 5}) {
-            text += "Revolve: Angle:2 No." + std::to_string(no) + " Type." + std::to_string(type) + " \n";
-            text += Repeat("RevolveVertices\n", vertexCount[type]);
-        }
-    }
-    return text;
-}
-
 TraceReading ReadTrace(const std::string& output) {
     TraceReading reading;
     const std::string startup = TraceStartup();

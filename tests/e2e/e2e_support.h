@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "child_process.h"
+#include "expected_output.h"
 #include "x11_probe.h"
 #include "xvfb_server.h"
 
@@ -22,13 +23,6 @@ struct Program {
 inline const Program kPrograms[] = {{"Viewer", ViewerPath}, {"Trace", TracePath}};
 // Readable parameters in the test log instead of the bytes of the record.
 void PrintTo(const Program& program, std::ostream* out);
-
-std::string WindowTitle();
-std::string ExpectedBanner();
-
-// The tracing build's sixteen start-up lines and the 65 lines of one compile.
-std::string TraceStartup();
-std::string TraceBlock();
 
 // How far a trace output agrees with the expected one: the start-up lines,
 // then as many whole 65-line blocks as it holds.

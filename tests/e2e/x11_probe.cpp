@@ -5,9 +5,9 @@
 #include <X11/extensions/XTest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <stdexcept>
-#include <thread>
+
+#include "child_process.h"
 
 namespace {
 
@@ -19,8 +19,6 @@ int RecordError(Display*, XErrorEvent*) {
     ++protocolErrors;
     return 0;
 }
-
-void Pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
 std::optional<std::string> Title(Display* display, Window window) {
     char* name = nullptr;
@@ -47,25 +45,31 @@ X11Probe::X11Probe() : display(XOpenDisplay(nullptr)) {
 
 X11Probe::~X11Probe() { XCloseDisplay(display); }
 
-std::optional<Window> X11Probe::WaitForWindow(const std::string& title, int tries, int pauseMs) {
-    for (int attempt = 0; attempt < tries; ++attempt) {
-        Window root = 0, parent = 0;
-        Window* children = nullptr;
-        unsigned int count = 0;
-        if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) {
-            std::optional<Window> found;
-            for (unsigned int i = 0; i < count && !found; ++i) {
-                XWindowAttributes attributes;
-                if (!XGetWindowAttributes(display, children[i], &attributes)) continue;
-                if (attributes.map_state == IsViewable && Title(display, children[i]) == title)
-                    found = children[i];
-            }
-            if (children != nullptr) XFree(children);
-            if (found) return found;
-        }
-        Pause(pauseMs);
+namespace {
+
+// A mapped top-level window with exactly this title, if there is one now.
+std::optional<Window> FindWindow(Display* display, const std::string& title) {
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count))
+        return std::nullopt;
+    std::optional<Window> found;
+    for (unsigned int i = 0; i < count && !found; ++i) {
+        XWindowAttributes attributes;
+        if (!XGetWindowAttributes(display, children[i], &attributes)) continue;
+        if (attributes.map_state == IsViewable && Title(display, children[i]) == title) found = children[i];
     }
-    return std::nullopt;
+    if (children != nullptr) XFree(children);
+    return found;
+}
+
+}  // namespace
+
+std::optional<Window> X11Probe::WaitForWindow(const std::string& title, int tries, int pauseMs) {
+    std::optional<Window> found;
+    PollUntil([&] { return (found = FindWindow(display, title)).has_value(); }, tries, pauseMs);
+    return found;
 }
 
 std::optional<std::pair<int, int>> X11Probe::Size(Window window) {
@@ -85,7 +89,8 @@ struct Visible {
 Visible VisiblePart(Display* display, Window window, int width, int height) {
     int rootX = 0, rootY = 0;
     Window child = 0;
-    if (!XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &rootX, &rootY, &child)) return {};
+    if (!XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &rootX, &rootY, &child))
+        return {};
     const int screenWidth = DisplayWidth(display, DefaultScreen(display));
     const int screenHeight = DisplayHeight(display, DefaultScreen(display));
     Visible part;
@@ -142,9 +147,5 @@ bool X11Probe::Resize(Window window, int width, int height, int tries) {
     // which reading its pixels needs.
     XMoveResizeWindow(display, window, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height));
     XSync(display, False);
-    for (int attempt = 0; attempt < tries; ++attempt) {
-        if (Size(window) == std::make_pair(width, height)) return true;
-        Pause(25);
-    }
-    return false;
+    return PollUntil([&] { return Size(window) == std::make_pair(width, height); }, tries, 25);
 }

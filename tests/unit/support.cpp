@@ -9,7 +9,6 @@
 #include <cstring>
 #include <utility>
 
-#include "settings.h"
 #include "shell.h"
 
 namespace {
@@ -87,6 +86,8 @@ const Piece& At(const Figure& figure, int group, int index) {
 }
 
 Piece& At(Figure& figure, int group, int index) { return figure[group * kPiecesPerGroup + index]; }
+
+bool IsRevolvingNo(int no) { return no == 0 || no == 1 || no == 4 || no == 5; }
 
 void TakeStartSnapshot() { startPieces = CopyPieces(); }
 
@@ -358,7 +359,7 @@ std::vector<ExpectedCall> WindowAndRenderStateCalls(int argc, char** argv) {
         Expect("glutInit", {argc, glfake::Address(argv)}),
         Expect("glutInitDisplayMode", {18}),  // RGBA 0, double 2, depth 16
         Expect("glutInitWindowSize", {800, 600}),
-        ExpectTitle(std::string("Zenk.| Driftwell Blog: ") + kBlogAddress),
+        ExpectTitle(WindowTitle()),
         Expect("glEnable", {GL_DEPTH_TEST}),
         Expect("glClearColor", {}, {0.1f, 0.1f, 0.1f, 0.0f}),
         Expect("glEnable", {GL_POINT_SMOOTH}),
@@ -408,19 +409,29 @@ std::vector<ExpectedCall> MainLoopCalls(void (*keyboard)(unsigned char, int, int
     return ::testing::AssertionSuccess();
 }
 
-std::string CaptureStdout(const std::function<void()>& run) {
+namespace {
+
+// Runs the function with standard output's descriptor on fd; what stdio holds
+// is flushed on either side, so that nothing lands in the wrong place.
+void WithStdoutOn(int fd, const std::function<void()>& run) {
     std::fflush(stdout);
+    const int saved = dup(1);
+    dup2(fd, 1);
+    run();
+    std::fflush(stdout);
+    dup2(saved, 1);
+    close(saved);
+}
+
+}  // namespace
+
+std::string CaptureStdout(const std::function<void()>& run) {
     std::FILE* file = std::tmpfile();
     if (file == nullptr) {
         ADD_FAILURE() << "no temporary file";
         return {};
     }
-    const int saved = dup(1);
-    dup2(fileno(file), 1);
-    run();
-    std::fflush(stdout);
-    dup2(saved, 1);
-    close(saved);
+    WithStdoutOn(fileno(file), run);
     std::string text;
     std::rewind(file);
     char chunk[4096];
@@ -430,13 +441,7 @@ std::string CaptureStdout(const std::function<void()>& run) {
 }
 
 void DiscardStdout(const std::function<void()>& run) {
-    std::fflush(stdout);
     const int sink = open("/dev/null", O_WRONLY);
-    const int saved = dup(1);
-    dup2(sink, 1);
+    WithStdoutOn(sink, run);
     close(sink);
-    run();
-    std::fflush(stdout);
-    dup2(saved, 1);
-    close(saved);
 }

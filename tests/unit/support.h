@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "expected_output.h"
 #include "gl_fake.h"
 #include "piece.h"
 #include "shell.h"
@@ -37,6 +38,9 @@ protected:
 };
 
 constexpr float kSinFifteen = 0.258819043636322f;  // the presets' shape[2]
+
+// The pieces chosen to revolve in each group: No 0, 1, 4 and 5.
+bool IsRevolvingNo(int no);
 
 // The figure that BuildScene leaves: the pieces as constructed with the
 // vertices and colour slots of the assembly tables written in.

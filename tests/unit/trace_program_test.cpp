@@ -18,8 +18,6 @@ char* arguments[] = {programName, nullptr};
 
 constexpr float kIncrement = 0.083333336f;  // 1/12 degree, bits 0x3DAAAAAB
 
-bool ChosenNo(int no) { return no == 0 || no == 1 || no == 4 || no == 5; }
-
 // One call of the rule worked out here: the angle grows by the increment,
 // then the vertex turns about x by the whole angle, from its old coordinates.
 void TurnTraced(Vertex& v, float& angle) {
@@ -40,7 +38,7 @@ Figure MarkedFigure() {
             Piece& piece = At(figure, group, index);
             piece.Type = group;
             for (int i = 0; i < 4; ++i) piece.shape[i] = shape[i];
-            piece.revolving = ChosenNo(index);
+            piece.revolving = IsRevolvingNo(index);
         }
     return figure;
 }
@@ -55,24 +53,6 @@ Figure AfterCompiles(int compiles) {
             for (int i = 0; i < count; ++i) TurnTraced(piece.vertex[i], piece.angle[0]);
     }
     return figure;
-}
-
-std::string StartUpTrace() {
-    std::string text;
-    for (int type = 0; type < 2; ++type)
-        for (int no = 0; no < 8; ++no)
-            text += "No." + std::to_string(no) + " Type." + std::to_string(type) + " \n";
-    return text;
-}
-
-std::string CompileTrace() {
-    std::string text = "ModelCube\n";
-    for (int type = 0; type < 2; ++type)
-        for (const int no : {0, 1, 4, 5}) {
-            text += "Revolve: Angle:2 No." + std::to_string(no) + " Type." + std::to_string(type) + " \n";
-            for (int i = 0; i < (type == 0 ? 6 : 8); ++i) text += "RevolveVertices\n";
-        }
-    return text;
 }
 
 int Lines(const std::string& text) {
@@ -168,7 +148,7 @@ TEST_F(Trace, AVertexOnTheXAxisNeverMoves) {
 TEST(TraceStartUp, PrintsSixteenMarkLinesThenOneCompileAndNoBanner) {
     RestoreStartState();
     const std::string printed = CaptureStdout([] { Init(1, arguments); });
-    EXPECT_EQ(printed, StartUpTrace() + CompileTrace());
+    EXPECT_EQ(printed, TraceStartup() + TraceBlock());
     EXPECT_EQ(Lines(printed), 16 + 65);
 }
 
@@ -184,7 +164,7 @@ TEST(TraceStartUp, MakesTheViewersCallsInOrder) {
 }
 
 TEST_F(Trace, EachCompileAndEachFramePrintsItsSixtyFiveLines) {
-    const std::string expected = CompileTrace();
+    const std::string expected = TraceBlock();
     ASSERT_EQ(Lines(expected), 65);
     EXPECT_EQ(CaptureStdout(CompileSceneList), expected);
     EXPECT_EQ(CaptureStdout(Display), expected);
@@ -210,7 +190,7 @@ TEST(TraceStartUp, AFramesLinesLeaveTogetherBeforeTheSwap) {
         ASSERT_STREQ(log.back().name, "glutSwapBuffers");
         for (std::size_t i = 0; i + 1 < log.size(); ++i) ASSERT_EQ(log[i].outputBytes, 0) << "call " << i;
         EXPECT_EQ(log.back().outputBytes, static_cast<long>(printed.size()));
-        EXPECT_EQ(printed, CompileTrace());
+        EXPECT_EQ(printed, TraceBlock());
     }
 }
 

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "program.h"
-#include "settings.h"
 #include "shell.h"
 #include "support.h"
 
@@ -19,9 +18,7 @@ char programName[] = "quorvel";
 char argument[] = "--some-toolkit-option";
 char* arguments[] = {programName, argument, nullptr};
 
-const std::string kBanner = std::string("\n") + "Title: Vexal\n" + "\n" + "Keyboard: \n" + "  \n" +
-                            "  t: Toggle: Camera Rotation\n" + "  r: Toggle: Model Rotation\n" + "  \n" +
-                            "2007/07/01 Zenk.| Driftwell \n" + kAuthorAddress + "\n";
+const std::string kBanner = ExpectedBanner();
 
 class Viewer : public CleanStart {
 protected:
@@ -61,7 +58,7 @@ TEST_F(Viewer, InitMarksBeforeTheFirstCompileSoTheRevolvingPiecesMoveOnce) {
     const Figure assembled = AssembledFigure();
     for (int group = 0; group < kGroups; ++group)
         for (int index = 0; index < kPiecesPerGroup; ++index) {
-            const bool chosen = index == 0 || index == 1 || index == 4 || index == 5;
+            const bool chosen = IsRevolvingNo(index);
             const Piece& piece = pieces[group][index];
             EXPECT_EQ(piece.revolving, chosen) << "group " << group << " piece " << index;
             const bool moved = !SameVertex(piece.vertex[0], At(assembled, group, index).vertex[0]);
@@ -93,15 +90,17 @@ TEST_F(Viewer, DisplayMakesItsCallsInOrder) {
     EXPECT_EQ(next, log.size());
 }
 
-// The view animation worked out here from its rule: single-precision
-// accumulators, bounds 1.5 and 0.8 compared in double precision.
-struct Frame {
-    float cameraAngle, axisK, axisKStep, bob, bobStep;
-};
-
-std::vector<Frame> ReferenceFrames(int count) {
-    Frame f{0.0f, 1.2f, 0.01f, 0.1f, 0.001f};
-    std::vector<Frame> frames{f};
+// The view animation worked out here from its rule and its starting values:
+// single-precision accumulators, bounds 1.5 and 0.8 compared in double
+// precision, every switch on.
+std::vector<ViewAnimation> ReferenceFrames(int count) {
+    ViewAnimation f;
+    f.cameraAngle = 0.0f;
+    f.axisK = 1.2f;
+    f.axisKStep = 0.01f;
+    f.bob = 0.1f;
+    f.bobStep = 0.001f;
+    std::vector<ViewAnimation> frames{f};
     for (int i = 1; i <= count; ++i) {
         f.cameraAngle = f.cameraAngle + 2;
         f.axisK = f.axisK + f.axisKStep;
@@ -119,40 +118,26 @@ protected:
     // Runs the frames and keeps the view after each; frames[0] is the start.
     void RunFrames(int count) {
         Start();
-        frames.push_back(Now());
+        frames.push_back(view);
         for (int i = 1; i <= count; ++i) {
             glfake::ClearLog();
             Display();
-            frames.push_back(Now());
+            frames.push_back(view);
             rotations.push_back(Log()[3]);
         }
     }
 
-    static Frame Now() { return {view.cameraAngle, view.axisK, view.axisKStep, view.bob, view.bobStep}; }
-
-    std::vector<Frame> frames;
+    std::vector<ViewAnimation> frames;
     std::vector<glfake::Call> rotations;  // the glRotatef of each frame, from frame 1
 };
-
-::testing::AssertionResult SameFrame(const Frame& actual, const Frame& expected) {
-    const float a[5] = {actual.cameraAngle, actual.axisK, actual.axisKStep, actual.bob, actual.bobStep};
-    const float b[5] = {expected.cameraAngle, expected.axisK, expected.axisKStep, expected.bob,
-                        expected.bobStep};
-    const char* const names[5] = {"cameraAngle", "axisK", "axisKStep", "bob", "bobStep"};
-    for (int i = 0; i < 5; ++i)
-        if (glfake::Bits(a[i]) != glfake::Bits(b[i]))
-            return ::testing::AssertionFailure()
-                   << names[i] << " " << a[i] << " where " << b[i] << " was expected";
-    return ::testing::AssertionSuccess();
-}
 
 TEST_F(Animation, EveryFrameFollowsTheSinglePrecisionRule) {
     constexpr int kFrames = 400;
     RunFrames(kFrames);
-    const std::vector<Frame> expected = ReferenceFrames(kFrames);
-    for (int i = 0; i <= kFrames; ++i) ASSERT_TRUE(SameFrame(frames[i], expected[i])) << "frame " << i;
+    const std::vector<ViewAnimation> expected = ReferenceFrames(kFrames);
+    for (int i = 0; i <= kFrames; ++i) ASSERT_TRUE(SameView(frames[i], expected[i])) << "frame " << i;
     for (int i = 1; i <= kFrames; ++i) {
-        const Frame& f = expected[i];
+        const ViewAnimation& f = expected[i];
         ASSERT_EQ(rotations[i - 1].floats[0], glfake::Bits(f.cameraAngle)) << "frame " << i;
         ASSERT_EQ(rotations[i - 1].floats[1], glfake::Bits(f.axisK)) << "frame " << i;
     }

@@ -38,8 +38,6 @@ Vertex TurnedTimes(Vertex v, int times) {
     return v;
 }
 
-bool ChosenNo(int no) { return no == 0 || no == 1 || no == 4 || no == 5; }
-
 // The assembled figure, marked, with sentinels in the wedges' unused vertices.
 class Revolving : public CleanStart {
 protected:
@@ -60,7 +58,7 @@ protected:
     Figure Expected(int k) const {
         Figure figure = marked;
         for (Piece& piece : figure)
-            if (ChosenNo(piece.No))
+            if (IsRevolvingNo(piece.No))
                 for (int i = 0; i < piece.VertexCount(); ++i)
                     piece.vertex[i] = TurnedTimes(piece.vertex[i], k);
         return figure;
@@ -73,7 +71,7 @@ TEST_F(Revolving, SelectMarksNoZeroOneFourAndFiveOfEachGroup) {
     SelectRevolving();  // twice: marks are only ever set
     for (int group = 0; group < kGroups; ++group)
         for (int index = 0; index < kPiecesPerGroup; ++index)
-            EXPECT_EQ(pieces[group][index].revolving, ChosenNo(index))
+            EXPECT_EQ(pieces[group][index].revolving, IsRevolvingNo(index))
                 << "group " << group << " piece " << index;
 }
 
