@@ -1,8 +1,30 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, testing and benchmarking Quorvel
-# need, only those that are missing: with apt-get as root, with sudo otherwise.
-# Elsewhere it installs nothing and says what the build needs.
+# Installs the Debian packages that Quorvel needs, only those that are
+# missing: with apt-get as root, with sudo otherwise. Elsewhere it installs
+# nothing and says what the build needs.
+#   tools/setup.sh [GROUP...]
+# Groups: build (the default: what building the Linux programs needs), test
+# (the Linux tests, the package checks and the benchmarks), windows (the cross
+# build and its tests under Wine), web (the browser build and its tests).
 set -euo pipefail
+
+declare -A group_packages=(
+    [build]="cmake make g++ pkg-config freeglut3-dev libglu1-mesa-dev libgl1-mesa-dev libgl1-mesa-dri libx11-dev"
+    [test]="clang clang-tidy libgtest-dev libgmock-dev libbenchmark-dev xvfb libxtst-dev valgrind strace dpkg-dev file groff-base"
+    [windows]=""
+    [web]=""
+)
+# Installed without the packages they only recommend, which would bring in
+# system services a build machine has no use for.
+declare -A group_lean_packages=(
+    [build]=""
+    [test]=""
+    [windows]=""
+    [web]=""
+)
+
+groups=("$@")
+[ ${#groups[@]} -eq 0 ] && groups=(build)
 
 if ! command -v dpkg-query >/dev/null 2>&1 || ! command -v apt-get >/dev/null 2>&1; then
     echo "Not a Debian system: install CMake, a C++17 compiler and the OpenGL, GLU and GLUT" \
@@ -10,26 +32,38 @@ if ! command -v dpkg-query >/dev/null 2>&1 || ! command -v apt-get >/dev/null 2>
     exit 0
 fi
 
-packages=(
-    cmake make g++ clang clang-tidy pkg-config
-    freeglut3-dev libglu1-mesa-dev libgl1-mesa-dev libgl1-mesa-dri
-    libgtest-dev libgmock-dev libbenchmark-dev
-    xvfb libx11-dev libxtst-dev
-    valgrind strace dpkg-dev file groff-base
-)
+missing_of() {
+    local package
+    for package in $1; do
+        dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || printf '%s\n' "$package"
+    done
+}
+
+as_root() {
+    if [ "$(id -u)" -eq 0 ]; then
+        "$@"
+    elif command -v sudo >/dev/null 2>&1; then
+        sudo "$@"
+    else
+        echo "Cannot install packages: run as root or install sudo, or install these by hand: ${*: -1}" >&2
+        exit 1
+    fi
+}
 
 missing=()
-for package in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
+missing_lean=()
+for group in "${groups[@]}"; do
+    if [ -z "${group_packages[$group]+set}" ]; then
+        echo "Unknown group '$group': choose from ${!group_packages[*]}" >&2
+        exit 2
+    fi
+    mapfile -t -O ${#missing[@]} missing < <(missing_of "${group_packages[$group]}")
+    mapfile -t -O ${#missing_lean[@]} missing_lean < <(missing_of "${group_lean_packages[$group]}")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+[ ${#missing[@]} -eq 0 ] && [ ${#missing_lean[@]} -eq 0 ] && exit 0
 
-echo "Installing: ${missing[*]}"
-if [ "$(id -u)" -eq 0 ]; then
-    apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
-elif command -v sudo >/dev/null 2>&1; then
-    sudo apt-get update -qq && sudo DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
-else
-    echo "Cannot install packages: run as root or install sudo, or install these by hand: ${missing[*]}" >&2
-    exit 1
-fi
+echo "Installing: ${missing[*]} ${missing_lean[*]}"
+as_root apt-get update -qq
+install=(env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq)
+[ ${#missing[@]} -eq 0 ] || as_root "${install[@]}" "${missing[@]}"
+[ ${#missing_lean[@]} -eq 0 ] || as_root "${install[@]}" --no-install-recommends "${missing_lean[@]}"

@@ -4,7 +4,7 @@
 # UndefinedBehaviorSanitizer, then clang-tidy over the sources.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-tools/setup.sh
+tools/setup.sh build test windows web
 for preset in debug sanitize; do
     cmake --preset "$preset"
     cmake --build --preset "$preset" -j "$(nproc)"

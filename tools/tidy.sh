@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs clang-tidy with the checks of .clang-tidy over the sources of scene/,
-# viewer/ and trace/, with the compile commands that a configured build
+# viewer/, trace/ and the Linux build's platform folders, with the compile commands that a configured build
 # exports. Any finding fails the run.
 #   tools/tidy.sh [BUILD_DIR]    (default build/debug)
 # CLANG_TIDY names another clang-tidy binary, e.g. CLANG_TIDY=clang-tidy-14.
@@ -18,7 +18,7 @@ if [ ! -f "$build/compile_commands.json" ]; then
     exit 1
 fi
 
-mapfile -t sources < <(find scene viewer trace -name '*.cpp' | sort)
+mapfile -t sources < <(find scene viewer trace platform/none platform/x11 -name '*.cpp' | sort)
 
 # clang-tidy counts the warnings it suppresses in system headers on stderr;
 # only the findings in the project's own files are worth showing.
@@ -29,4 +29,4 @@ if [ "$status" -ne 0 ]; then
     echo "clang-tidy: findings in the sources above" >&2
     exit 1
 fi
-echo "clang-tidy: ${#sources[@]} files of scene/, viewer/ and trace/ are clean"
+echo "clang-tidy: ${#sources[@]} files of scene/, viewer/, trace/ and platform/ are clean"

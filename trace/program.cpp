@@ -6,12 +6,20 @@
 #include <cstdlib>
 
 #include "piece.h"
+#include "platform.h"
 #include "shell.h"
 #include "trace_output.h"
 
+namespace {
+
+constexpr WindowClass kWindowClass = {"quorvel-trace", "Quorvel-trace"};
+
+}  // namespace
+
 void Init(int argc, char** argv) {
+    PrepareStandardOutput();
     BufferTraceOutput();
-    OpenWindow(&argc, argv);
+    OpenWindow(&argc, argv, kWindowClass);
     SetRenderState();
     BuildScene();
     SelectRevolving();

@@ -5,13 +5,22 @@
 #include <cstdlib>
 
 #include "piece.h"
+#include "platform.h"
 #include "settings.h"
 #include "shell.h"
+
+namespace {
+
+// The desktop entry's StartupWMClass names the same class.
+constexpr WindowClass kWindowClass = {"quorvel", "Quorvel"};
+
+}  // namespace
 
 bool modelRotation = true;
 
 void Init(int argc, char** argv) {
-    OpenWindow(&argc, argv);
+    PrepareStandardOutput();
+    OpenWindow(&argc, argv, kWindowClass);
     SetRenderState();
     PrintBanner();
     BuildScene();

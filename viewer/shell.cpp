@@ -3,6 +3,7 @@
 
 #include "gl.h"
 #include "piece.h"
+#include "platform.h"
 #include "settings.h"
 
 ViewAnimation view;
@@ -34,11 +35,12 @@ void Bob(ViewAnimation& state) {
     if (OutsideBounds(state.bob)) state.bobStep = -state.bobStep;
 }
 
-void OpenWindow(int* argc, char** argv) {
+void OpenWindow(int* argc, char** argv, const WindowClass& windowClass) {
     glutInit(argc, argv);
     glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH);
     glutInitWindowSize(800, 600);
     glutCreateWindow(kWindowTitle);
+    SetWindowClass(windowClass.instanceName, windowClass.className);
 }
 
 void SetRenderState() {

@@ -22,8 +22,15 @@ void AdvanceCamera(ViewAnimation& state);
 void SwingAxis(ViewAnimation& state);
 void Bob(ViewAnimation& state);
 
+// The names by which the desktop knows a program's window: the instance
+// name and the class name of X11's WM_CLASS.
+struct WindowClass {
+    const char* instanceName;
+    const char* className;
+};
+
 // Start-up steps, in the order each program's Init calls them.
-void OpenWindow(int* argc, char** argv);
+void OpenWindow(int* argc, char** argv, const WindowClass& windowClass);
 void SetRenderState();
 void RunMainLoop(void (*keyboard)(unsigned char key, int x, int y));
 

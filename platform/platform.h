@@ -1,0 +1,15 @@
+// What differs between the platforms the programs run on. Every folder below
+// platform/ defines each of these functions for its own platform (a function
+// a platform has no use for gets an empty body there), and the build links
+// the folder of the platform it targets. None of them makes a GL, GLU or
+// GLUT call.
+#pragma once
+
+// Names the current window for the desktop, as a shell matches a running
+// window to its launcher (X11's WM_CLASS): the instance name and the class
+// name. Where there is no such name, no window or no display, it does nothing.
+void SetWindowClass(const char* instanceName, const char* className);
+
+// Readies standard output before a program writes its first byte to it, so
+// that every platform writes the same bytes.
+void PrepareStandardOutput();
