@@ -1,0 +1,89 @@
+// The toolkit's main loop in the browser: the idle callback runs once per
+// display refresh, so that every frame drawn is also shown (the toolkit's own idle
+// timer draws several frames per refresh, and all but the last are never
+// seen). Frames stop for good when the program ends. A page may also hold
+// the frames after a number of them (its frameLimit), which keeps a known
+// frame on the canvas for the tests.
+//
+// The refresh loop keeps the runtime alive, as the toolkit's timers do, so
+// that it does not end as soon as a callback returns. exit() ends a runtime
+// only when nothing keeps it alive, so the keyboard callback, the one from
+// which the programs end, runs with the runtime let go: an exit() there runs
+// the atexit handlers, flushes standard output and tells the page.
+#include <GL/glut.h>
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <cstdlib>
+
+#include "real_gl.h"
+
+namespace {
+
+void (*idleCallback)() = nullptr;
+void (*keyboardCallback)(unsigned char key, int x, int y) = nullptr;
+bool refreshLoopRunning = false;
+bool programEnded = false;
+bool runtimeHeld = false;
+int framesDrawn = 0;
+
+// clang-format off
+EM_JS(int, PageFrameLimit, (), { return Module['frameLimit'] | 0; });
+EM_JS(void, KeepRuntimeAlive, (), { runtimeKeepalivePush(); });
+EM_JS(void, LetRuntimeEnd, (), { runtimeKeepalivePop(); });
+EM_JS(void, TellPageFramesDrawn, (int count), { if (Module['onFrameDrawn']) Module['onFrameDrawn'](count); });
+// clang-format on
+
+bool FrameLimitReached() {
+    const int limit = PageFrameLimit();
+    return limit > 0 && framesDrawn >= limit;
+}
+
+// A page held at its frame limit keeps the loop waiting, so that raising
+// the limit draws on.
+EM_BOOL DrawOnRefresh(double, void*) {
+    refreshLoopRunning = idleCallback != nullptr && !programEnded;
+    if (refreshLoopRunning && !FrameLimitReached()) idleCallback();
+    return refreshLoopRunning ? EM_TRUE : EM_FALSE;
+}
+
+void EndFrames() { programEnded = true; }
+
+void HoldRuntimeUntilExit() {
+    if (runtimeHeld) return;
+    runtimeHeld = true;
+    KeepRuntimeAlive();
+    std::atexit(EndFrames);
+}
+
+// Called with the toolkit's own callback unchanged; the runtime is held
+// again only when the program goes on after the key.
+void KeyboardThatMayEnd(unsigned char key, int x, int y) {
+    if (runtimeHeld) LetRuntimeEnd();
+    keyboardCallback(key, x, y);
+    if (runtimeHeld) KeepRuntimeAlive();
+}
+
+}  // namespace
+
+extern "C" {
+
+void glutIdleFunc(void (*callback)()) {
+    idleCallback = callback;
+    if (callback == nullptr || refreshLoopRunning || programEnded) return;
+    HoldRuntimeUntilExit();
+    refreshLoopRunning = true;
+    emscripten_request_animation_frame_loop(DrawOnRefresh, nullptr);
+}
+
+void glutKeyboardFunc(void (*callback)(unsigned char key, int x, int y)) {
+    keyboardCallback = callback;
+    ToolkitKeyboardFunc(callback ? KeyboardThatMayEnd : nullptr);
+}
+
+void glutSwapBuffers() {
+    ToolkitSwapBuffers();
+    TellPageFramesDrawn(++framesDrawn);
+}
+
+}  // extern "C"

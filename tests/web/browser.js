@@ -1,0 +1,64 @@
+// Headless Chromium for the browser tests and the benchmark: Debian's
+// chromium (or QUORVEL_CHROMIUM) driven through playwright-core, with
+// software WebGL, off the network and with a profile of its own, and the
+// page of one program opened in it.
+'use strict';
+
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+const { chromium } = require('playwright-core');
+
+function FindChromium() {
+    if (process.env.QUORVEL_CHROMIUM) return process.env.QUORVEL_CHROMIUM;
+    for (const dir of (process.env.PATH || '').split(path.delimiter)) {
+        const candidate = path.join(dir, 'chromium');
+        if (dir && fs.existsSync(candidate)) return candidate;
+    }
+    throw new Error('chromium not found on PATH (Debian package chromium) and QUORVEL_CHROMIUM unset');
+}
+
+const kQuietFlags = [
+    '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
+    '--disable-background-networking', '--disable-component-update', '--disable-sync',
+    '--no-first-run', '--disable-quic',
+];
+
+// Chromium's sandbox cannot start as root; anyone else keeps it.
+async function LaunchBrowser() {
+    const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'quorvel-chromium-'));
+    const runningAsRoot = typeof process.getuid === 'function' && process.getuid() === 0;
+    const context = await chromium.launchPersistentContext(profile, {
+        executablePath: FindChromium(),
+        headless: true,
+        args: kQuietFlags,
+        chromiumSandbox: !runningAsRoot,
+        viewport: { width: 800, height: 600 },
+        offline: true,
+    });
+    return {
+        context,
+        async close() {
+            await context.close();
+            fs.rmSync(profile, { recursive: true, force: true });
+        },
+    };
+}
+
+// Opens a program's page and collects what it prints on the console, one
+// entry per line, and the errors it throws. frames, when given, stops the
+// program's frames after that many.
+async function OpenProgram(browser, pagePath, { frames } = {}) {
+    const page = await browser.context.newPage();
+    const lines = [];
+    const errors = [];
+    page.on('console', (message) => {
+        if (message.type() === 'log') lines.push(message.text());
+    });
+    page.on('pageerror', (error) => errors.push(String(error)));
+    const query = frames ? `?frames=${frames}` : '';
+    await page.goto(`file://${path.resolve(pagePath)}${query}`);
+    return { page, lines, errors };
+}
+
+module.exports = { LaunchBrowser, OpenProgram };

@@ -1,0 +1,107 @@
+// Pictures as arrays of RGB pixels: the page's canvas from a PNG screenshot,
+// the desktop's frame from a binary PPM; and the comparisons the tests make.
+'use strict';
+
+const fs = require('node:fs');
+const zlib = require('node:zlib');
+
+function Paeth(left, up, upLeft) {
+    const p = left + up - upLeft;
+    const pa = Math.abs(p - left), pb = Math.abs(p - up), pc = Math.abs(p - upLeft);
+    if (pa <= pb && pa <= pc) return left;
+    return pb <= pc ? up : upLeft;
+}
+
+// 8-bit RGB or RGBA, not interlaced: what Chromium's screenshots are.
+function DecodePng(buffer) {
+    let offset = 8;
+    let width = 0, height = 0, channels = 0;
+    const compressed = [];
+    while (offset < buffer.length) {
+        const length = buffer.readUInt32BE(offset);
+        const type = buffer.toString('latin1', offset + 4, offset + 8);
+        const data = buffer.subarray(offset + 8, offset + 8 + length);
+        if (type === 'IHDR') {
+            width = data.readUInt32BE(0);
+            height = data.readUInt32BE(4);
+            if (data[8] !== 8 || (data[9] !== 2 && data[9] !== 6) || data[12] !== 0)
+                throw new Error('unsupported PNG: ' + data.toString('hex'));
+            channels = data[9] === 6 ? 4 : 3;
+        } else if (type === 'IDAT') {
+            compressed.push(data);
+        }
+        offset += 12 + length;
+    }
+    const raw = zlib.inflateSync(Buffer.concat(compressed));
+    const stride = width * channels;
+    const unfiltered = Buffer.alloc(stride * height);
+    for (let y = 0; y < height; ++y) {
+        const filter = raw[y * (stride + 1)];
+        for (let x = 0; x < stride; ++x) {
+            const value = raw[y * (stride + 1) + 1 + x];
+            const left = x >= channels ? unfiltered[y * stride + x - channels] : 0;
+            const up = y > 0 ? unfiltered[(y - 1) * stride + x] : 0;
+            const upLeft = x >= channels && y > 0 ? unfiltered[(y - 1) * stride + x - channels] : 0;
+            const predictor = [0, left, up, (left + up) >> 1, Paeth(left, up, upLeft)][filter];
+            unfiltered[y * stride + x] = (value + predictor) & 255;
+        }
+    }
+    const rgb = Buffer.alloc(width * height * 3);
+    for (let i = 0; i < width * height; ++i) unfiltered.copy(rgb, i * 3, i * channels, i * channels + 3);
+    return { width, height, rgb };
+}
+
+function ReadPpm(file) {
+    const buffer = fs.readFileSync(file);
+    const header = buffer.toString('latin1', 0, 64).match(/^P6\s+(\d+)\s+(\d+)\s+255\s/);
+    if (!header) throw new Error(`${file} is not an 8-bit binary PPM`);
+    return { width: Number(header[1]), height: Number(header[2]), rgb: buffer.subarray(header[0].length) };
+}
+
+// Channels that differ by at most this count as the same colour: the
+// browser's GL emulation stores vertex colours as bytes, cut rather than
+// rounded, so a face of red 0.5 is 127 there and 128 on the desktop.
+const kColourTolerance = 2;
+
+function SameColour(a, i, b, j) {
+    for (let c = 0; c < 3; ++c) if (Math.abs(a.rgb[i * 3 + c] - b.rgb[j * 3 + c]) > kColourTolerance) return false;
+    return true;
+}
+
+// A pixel lies on an edge of the picture when a neighbour of it differs.
+function OnEdge(picture, x, y) {
+    for (let dy = -1; dy <= 1; ++dy) {
+        for (let dx = -1; dx <= 1; ++dx) {
+            const nx = x + dx, ny = y + dy;
+            if (nx < 0 || ny < 0 || nx >= picture.width || ny >= picture.height) continue;
+            if (!SameColour(picture, y * picture.width + x, picture, ny * picture.width + nx)) return true;
+        }
+    }
+    return false;
+}
+
+// Pixels of a that differ from b, and how many of them lie off the edges of
+// both: the rasterisers may put an edge pixel on either side of the edge.
+function CompareFrames(a, b) {
+    if (a.width !== b.width || a.height !== b.height) throw new Error('pictures of different sizes');
+    let differing = 0, offEdges = 0;
+    for (let y = 0; y < a.height; ++y) {
+        for (let x = 0; x < a.width; ++x) {
+            const i = y * a.width + x;
+            if (SameColour(a, i, b, i)) continue;
+            ++differing;
+            if (!OnEdge(a, x, y) && !OnEdge(b, x, y)) ++offEdges;
+        }
+    }
+    return { differing, offEdges, total: a.width * a.height };
+}
+
+// How many pixels are near the given colour.
+function CountColour(picture, [red, green, blue]) {
+    let count = 0;
+    const target = { rgb: [red, green, blue] };
+    for (let i = 0; i < picture.width * picture.height; ++i) if (SameColour(picture, i, target, 0)) ++count;
+    return count;
+}
+
+module.exports = { DecodePng, ReadPpm, CompareFrames, CountColour };
