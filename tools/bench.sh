@@ -6,7 +6,9 @@
 #   3. trace output cost: writes and bytes per frame on a file, a pipe and a
 #      pseudo-terminal, and the frame rate on a terminal against /dev/null;
 #   4. instructions per frame of each program's own code (callgrind);
-#   5. resident size over a long run and the number of display lists made.
+#   5. resident size over a long run and the number of display lists made;
+#   6. the web pages: their size gzipped, and frames drawn per frame shown in
+#      headless Chromium (needs tools/setup.sh web; built with the web preset).
 # Frames are counted by bench/frame_counter.cpp, preloaded into the programs.
 #   tools/bench.sh [--quick] [BUILD_DIR]
 # Without BUILD_DIR it builds the release preset into build/release. --quick
@@ -328,6 +330,31 @@ for program in "$viewer" "$trace"; do
     verdict "$name display lists (target 1 for the run)" "$([ "$lists" = 1 ] && [ "$names" = 1 ] && echo 1 || echo 0)" \
         "$lists made, $names name recorded into, $(field "$report" newlist_calls) compiles"
 done
+
+# ---------------------------------------------------------------------------
+# The pages come from the web preset's build (build/web), whatever BUILD_DIR is.
+web_refreshes=600
+[ "$quick" = 1 ] && web_refreshes=120
+section "6. The web pages in headless Chromium (build/web, $web_refreshes display refreshes each)"
+if command -v emcc >/dev/null 2>&1 && command -v chromium >/dev/null 2>&1 && command -v npm >/dev/null 2>&1; then
+    cmake --preset web >&2
+    cmake --build --preset web >&2
+    (cd tests/web && npm ci --no-audit --no-fund --prefer-offline >&2)
+    echo "  Frames are counted by the canvas clears that begin them; a refresh shows the last frame drawn before it."
+    for name in quorvel quorvel-trace; do
+        bytes=$(wc -c <"build/web/bin/$name.html")
+        gzipped=$(gzip -9 -c "build/web/bin/$name.html" | wc -c)
+        verdict "$name.html gzipped (target < 100 KB)" "$([ "$gzipped" -lt 102400 ] && echo 1 || echo 0)" \
+            "$(printf '%.1f KB gzipped (%.1f KB as built)' "$(calc "$gzipped / 1024")" "$(calc "$bytes / 1024")")"
+    done
+    while read -r name refreshes shown drawn; do
+        ratio=$(calc "$drawn / $shown")
+        verdict "$name frames drawn per frame shown (target 1.00)" "$(calc "($ratio < 1.005) ? 1 : 0")" \
+            "$(printf '%.2f (%d drawn, %d of %d refreshes showed a new one)' "$ratio" "$drawn" "$shown" "$refreshes")"
+    done < <(node bench/web_frames.js "$web_refreshes" build/web/bin/quorvel.html build/web/bin/quorvel-trace.html)
+else
+    echo "  skipped: emcc, chromium or npm missing (tools/setup.sh web)"
+fi
 
 # ---------------------------------------------------------------------------
 section "Targets"

@@ -12,7 +12,7 @@ declare -A group_packages=(
     [build]="cmake make g++ pkg-config freeglut3-dev libglu1-mesa-dev libgl1-mesa-dev libgl1-mesa-dri libx11-dev"
     [test]="clang clang-tidy libgtest-dev libgmock-dev libbenchmark-dev xvfb libxtst-dev valgrind strace dpkg-dev file groff-base"
     [windows]=""
-    [web]=""
+    [web]="emscripten node-acorn nodejs npm"
 )
 # Installed without the packages they only recommend, which would bring in
 # system services a build machine has no use for.
@@ -20,7 +20,7 @@ declare -A group_lean_packages=(
     [build]=""
     [test]=""
     [windows]=""
-    [web]=""
+    [web]="chromium"
 )
 
 groups=("$@")
@@ -32,10 +32,18 @@ if ! command -v dpkg-query >/dev/null 2>&1 || ! command -v apt-get >/dev/null 2>
     exit 0
 fi
 
+# A package counts as there when it is installed or when an installed package
+# provides it (a node.js build that carries its own npm, say).
+installed_or_provided() {
+    dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed" && return 0
+    dpkg-query -W -f='${Status}\t${Provides}\n' 2>/dev/null | awk -F'\t' '$1 == "install ok installed" { print $2 }' |
+        tr ',' '\n' | sed 's/([^)]*)//; s/ //g' | grep -qxF "$1"
+}
+
 missing_of() {
     local package
     for package in $1; do
-        dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || printf '%s\n' "$package"
+        installed_or_provided "$package" || printf '%s\n' "$package"
     done
 }
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds Quorvel and runs every test: the debug build's suite (with the
 # package test), the same suite under AddressSanitizer and
-# UndefinedBehaviorSanitizer, then clang-tidy over the sources.
+# UndefinedBehaviorSanitizer, the web pages and their tests in headless
+# Chromium, then clang-tidy over the sources.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/setup.sh build test windows web
@@ -10,4 +11,9 @@ for preset in debug sanitize; do
     cmake --build --preset "$preset" -j "$(nproc)"
     ctest --preset "$preset"
 done
+# The web pages (Emscripten) and their browser tests, which the debug build
+# registers and compares with its desktop programs.
+cmake --preset web
+cmake --build --preset web -j "$(nproc)"
+ctest --preset web
 tools/tidy.sh build/debug
