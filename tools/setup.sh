@@ -10,7 +10,7 @@ set -euo pipefail
 
 declare -A group_packages=(
     [build]="cmake make g++ pkg-config freeglut3-dev libglu1-mesa-dev libgl1-mesa-dev libgl1-mesa-dri libx11-dev"
-    [test]="clang clang-tidy libgtest-dev libgmock-dev libbenchmark-dev xvfb libxtst-dev valgrind strace dpkg-dev file groff-base"
+    [test]="clang clang-tidy libgtest-dev libgmock-dev libbenchmark-dev xvfb libxtst-dev valgrind strace dpkg-dev file groff-base lintian desktop-file-utils appstream x11-utils"
     [windows]=""
     [web]=""
 )
