@@ -159,8 +159,9 @@ else
         top_version=$(dpkg-parsechangelog -l "$scratch/changelog" -S Version)
         top_date=$(date -u -d "$(dpkg-parsechangelog -l "$scratch/changelog" -S Date)" +%F)
         [ "$top_version" = "$version" ] || fail "the changelog's top entry is $top_version, the package $version"
-        grep -q "<release version=\"$version\" date=\"$top_date\">" "$metainfo" ||
-            fail "the AppStream data has no release $version of $top_date"
+        latest=$(grep -o -m 1 '<release [^>]*>' "$metainfo")
+        [ "$latest" = "<release version=\"$version\" date=\"$top_date\">" ] ||
+            fail "the AppStream data's latest release is '$latest', not $version of $top_date"
     fi
 fi
 [ "$failures" -eq 0 ] || exit 1
