@@ -45,7 +45,11 @@ if [ "${1:-}" = "--inside-xvfb" ]; then
         [ -n "$window" ] && xprop -id "$window" WM_CLASS | grep -o '"[^"]*"$' | tr -d '"' >"$scratch/class.txt" &&
             [ -s "$scratch/class.txt" ]
     }
-    poll window_class || echo "no named window with a class" >"$scratch/class.txt"
+    # An ended viewer will show no window: no need to wait the limit out.
+    class_or_end() { window_class || ! kill -0 "$pid" 2>/dev/null; }
+    poll class_or_end && [ -s "$scratch/class.txt" ] || {
+        echo "no window with a class: $(cat "$scratch/viewer.err")" >"$scratch/class.txt"
+    }
     kill -TERM "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
     exit 0
