@@ -1,0 +1,127 @@
+// A page that holds the web platform's display lists to GL's rules with
+// lists of its own, beyond what the two programs use, reading the results
+// back with glReadPixels. Prints "ok NAME" or "not ok NAME" per check, then
+// "checks N". The browser tests open it (tests/web/lists.test.js).
+#include <GL/glut.h>
+
+#include <cstdio>
+
+namespace {
+
+struct Rgb {
+    int red, green, blue;
+};
+
+constexpr Rgb kBlack = {0, 0, 0};
+constexpr Rgb kRed = {255, 0, 0};
+constexpr Rgb kGreen = {0, 255, 0};
+constexpr Rgb kBlue = {0, 0, 255};
+
+int checks = 0;
+
+Rgb PixelAt(int x, int y) {
+    unsigned char pixel[4] = {};
+    glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+    return {pixel[0], pixel[1], pixel[2]};
+}
+
+bool Same(Rgb a, Rgb b) { return a.red == b.red && a.green == b.green && a.blue == b.blue; }
+
+void Check(const char* name, bool passed) {
+    ++checks;
+    std::printf("%s %s\n", passed ? "ok" : "not ok", name);
+}
+
+void CheckPixel(const char* name, int x, int y, Rgb expected) { Check(name, Same(PixelAt(x, y), expected)); }
+
+void Colour(Rgb c) { glColor3f(c.red / 255.0f, c.green / 255.0f, c.blue / 255.0f); }
+
+// A quad over the part of the window from left to right in x (-1 to 1).
+void Quad(float left, float right) {
+    glVertex3f(left, -1.0f, 0.0f);
+    glVertex3f(right, -1.0f, 0.0f);
+    glVertex3f(right, 1.0f, 0.0f);
+    glVertex3f(left, 1.0f, 0.0f);
+}
+
+void FilledList(GLuint list, GLenum mode, Rgb colour) {
+    glNewList(list, mode);
+    glBegin(GL_QUADS);
+    Colour(colour);
+    Quad(-1.0f, 1.0f);
+    glEnd();
+    glEndList();
+}
+
+void Clear() { glClear(GL_COLOR_BUFFER_BIT); }
+
+void RunChecks() {
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    const GLuint first = glGenLists(1);
+    const GLuint next = glGenLists(3);
+    Check("names: consecutive, never 0", first != 0 && next == first + 1);
+    Check("names: a range of 0 is refused", glGenLists(0) == 0);
+
+    Clear();
+    FilledList(first, GL_COMPILE, kRed);
+    CheckPixel("GL_COMPILE draws nothing while compiling", 400, 300, kBlack);
+    glCallList(first);
+    CheckPixel("glCallList draws what was compiled", 400, 300, kRed);
+
+    Clear();
+    FilledList(first, GL_COMPILE, kGreen);
+    glCallList(first);
+    CheckPixel("a compile replaces the list's contents", 400, 300, kGreen);
+
+    Clear();
+    FilledList(next, GL_COMPILE_AND_EXECUTE, kBlue);
+    CheckPixel("GL_COMPILE_AND_EXECUTE draws while compiling", 400, 300, kBlue);
+    Clear();
+    glCallList(next);
+    CheckPixel("GL_COMPILE_AND_EXECUTE keeps the list", 400, 300, kBlue);
+
+    Clear();
+    glNewList(next + 1, GL_COMPILE);
+    glCallList(first);
+    glEndList();
+    CheckPixel("a call inside a compile is only recorded", 400, 300, kBlack);
+    glCallList(next + 1);
+    CheckPixel("a list calls the list it recorded", 400, 300, kGreen);
+
+    Clear();
+    glCallList(0);
+    glCallList(next + 3);
+    CheckPixel("a name never made draws nothing", 400, 300, kBlack);
+
+    Clear();
+    glNewList(next + 2, GL_COMPILE);
+    glBegin(GL_QUADS);
+    Colour(kRed);
+    Quad(-1.0f, 0.0f);
+    Colour(kBlue);
+    Quad(0.0f, 1.0f);
+    glEnd();
+    glEndList();
+    glCallList(next + 2);
+    CheckPixel("colours change between the quads of one block: left", 200, 300, kRed);
+    CheckPixel("colours change between the quads of one block: right", 600, 300, kBlue);
+
+    Clear();
+    glBegin(GL_QUADS);
+    Quad(-1.0f, 1.0f);
+    glEnd();
+    CheckPixel("the colour last given in a list stays current after it", 400, 300, kBlue);
+
+    std::printf("checks %d\n", checks);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    glutInit(&argc, argv);
+    glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE);
+    glutInitWindowSize(800, 600);
+    glutCreateWindow("Display list checks");
+    RunChecks();
+    return 0;
+}
