@@ -1,6 +1,6 @@
 // The toolkit's main loop in the browser: the idle callback runs once per
-// display refresh, so that every frame drawn is also shown (the toolkit's own idle
-// timer draws several frames per refresh, and all but the last are never
+// display refresh, so that every frame drawn is also shown (the toolkit's own
+// idle timer draws several frames per refresh, and all but the last are never
 // seen). Frames stop for good when the program ends. A page may also hold
 // the frames after a number of them (its frameLimit), which keeps a known
 // frame on the canvas for the tests.
@@ -56,8 +56,8 @@ void HoldRuntimeUntilExit() {
     std::atexit(EndFrames);
 }
 
-// Called with the toolkit's own callback unchanged; the runtime is held
-// again only when the program goes on after the key.
+// The program's keyboard callback, run with the runtime let go so that an
+// exit() in it ends the runtime; held again when the program goes on.
 void KeyboardThatMayEnd(unsigned char key, int x, int y) {
     if (runtimeHeld) LetRuntimeEnd();
     keyboardCallback(key, x, y);
