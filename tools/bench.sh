@@ -348,7 +348,7 @@ if command -v emcc >/dev/null 2>&1 && command -v chromium >/dev/null 2>&1 && com
             "$(printf '%.1f KB gzipped (%.1f KB as built)' "$(calc "$gzipped / 1024")" "$(calc "$bytes / 1024")")"
     done
     while read -r name refreshes shown drawn; do
-        ratio=$(calc "$drawn / $shown")
+        ratio=$(calc "($shown > 0) ? $drawn / $shown : 0")
         verdict "$name frames drawn per frame shown (target 1.00)" "$(calc "($ratio < 1.005) ? 1 : 0")" \
             "$(printf '%.2f (%d drawn, %d of %d refreshes showed a new one)' "$ratio" "$drawn" "$shown" "$refreshes")"
     done < <(node bench/web_frames.js "$web_refreshes" build/web/bin/quorvel.html build/web/bin/quorvel-trace.html)
