@@ -2,12 +2,16 @@
 // at the WebGL level from outside the program: every frame begins with one
 // clear of the canvas, and each display refresh shows the last frame drawn
 // before it. Prints one line per page: name, display refreshes counted,
-// refreshes that showed a new frame, frames drawn.
+// refreshes that showed a new frame, frames drawn, and the page's JavaScript
+// heap in use after a garbage collection before and after those refreshes,
+// in bytes, all after a warm-up of 300 frames.
 //   node bench/web_frames.js REFRESHES PAGE...
 'use strict';
 
 const path = require('node:path');
 const { LaunchBrowser } = require('../tests/web/browser');
+
+const kWarmUpFrames = 300;
 
 // Counts clears and refreshes from before the page's own scripts run.
 function CountClearsAndRefreshes() {
@@ -40,6 +44,13 @@ function MeasureRefreshes(refreshes) {
     });
 }
 
+async function HeapInUse(devtools) {
+    await devtools.send('HeapProfiler.collectGarbage');
+    await devtools.send('Performance.enable');
+    const { metrics } = await devtools.send('Performance.getMetrics');
+    return metrics.find((metric) => metric.name === 'JSHeapUsedSize').value;
+}
+
 async function Main() {
     const [refreshes, ...pages] = process.argv.slice(2);
     const browser = await LaunchBrowser();
@@ -48,9 +59,13 @@ async function Main() {
         for (const page of pages) {
             const tab = await browser.context.newPage();
             await tab.goto(`file://${path.resolve(page)}`);
-            await tab.waitForFunction(() => window.quorvelCounts.clears >= 10, null, { timeout: 60000 });
+            // The heap settles over the first few hundred frames (compiled code, caches).
+            await tab.waitForFunction((n) => window.quorvelCounts.clears >= n, kWarmUpFrames, { timeout: 60000 });
+            const devtools = await browser.context.newCDPSession(tab);
+            const heapBefore = await HeapInUse(devtools);
             const result = await tab.evaluate(MeasureRefreshes, Number(refreshes));
-            console.log(path.basename(page, '.html'), result.refreshes, result.shown, result.drawn);
+            const heapAfter = await HeapInUse(devtools);
+            console.log(path.basename(page, '.html'), result.refreshes, result.shown, result.drawn, heapBefore, heapAfter);
             await tab.close();
         }
     } finally {

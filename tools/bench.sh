@@ -341,16 +341,19 @@ if command -v emcc >/dev/null 2>&1 && command -v chromium >/dev/null 2>&1 && com
     cmake --build --preset web >&2
     (cd tests/web && npm ci --no-audit --no-fund --prefer-offline >&2)
     echo "  Frames are counted by the canvas clears that begin them; a refresh shows the last frame drawn before it."
+    echo "  Counted after a warm-up of 300 frames; the heap is read before and after the counted refreshes."
     for name in quorvel quorvel-trace; do
         bytes=$(wc -c <"build/web/bin/$name.html")
         gzipped=$(gzip -9 -c "build/web/bin/$name.html" | wc -c)
-        verdict "$name.html gzipped (target < 100 KB)" "$([ "$gzipped" -lt 102400 ] && echo 1 || echo 0)" \
-            "$(printf '%.1f KB gzipped (%.1f KB as built)' "$(calc "$gzipped / 1024")" "$(calc "$bytes / 1024")")"
+        verdict "$name.html gzipped (target < 100 KiB)" "$([ "$gzipped" -lt 102400 ] && echo 1 || echo 0)" \
+            "$(printf '%.1f KiB gzipped (%.1f KiB as built)' "$(calc "$gzipped / 1024")" "$(calc "$bytes / 1024")")"
     done
-    while read -r name refreshes shown drawn; do
+    while read -r name refreshes shown drawn heap_before heap_after; do
         ratio=$(calc "($shown > 0) ? $drawn / $shown : 0")
         verdict "$name frames drawn per frame shown (target 1.00)" "$(calc "($ratio < 1.005) ? 1 : 0")" \
             "$(printf '%.2f (%d drawn, %d of %d refreshes showed a new one)' "$ratio" "$drawn" "$shown" "$refreshes")"
+        printf '  %-50s %.0f -> %.0f KiB after garbage collection\n' "$name JavaScript heap over the refreshes" \
+            "$(calc "$heap_before / 1024")" "$(calc "$heap_after / 1024")"
     done < <(node bench/web_frames.js "$web_refreshes" build/web/bin/quorvel.html build/web/bin/quorvel-trace.html)
 else
     echo "  skipped: emcc, chromium or npm missing (tools/setup.sh web)"
