@@ -28,8 +28,9 @@ describe('the viewer page', () => {
         await WaitForFrames(page, 3);
         assert.equal(await page.title(), expected.windowTitle);
         const canvas = await page.evaluate(() => {
-            const box = document.getElementById('canvas').getBoundingClientRect();
-            return [canvas.width, canvas.height, box.width, box.height];
+            const element = document.getElementById('canvas');
+            const box = element.getBoundingClientRect();
+            return [element.width, element.height, box.width, box.height];
         });
         assert.deepEqual(canvas, [800, 600, 800, 600]);
         assert.equal(Printed(lines), expected.banner);
