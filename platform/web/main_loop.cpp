@@ -21,7 +21,7 @@
 namespace {
 
 void (*idleCallback)() = nullptr;
-void (*keyboardCallback)(unsigned char key, int x, int y) = nullptr;
+KeyboardCallback keyboardCallback = nullptr;
 bool refreshLoopRunning = false;
 bool programEnded = false;
 bool runtimeHeld = false;
@@ -76,7 +76,7 @@ void glutIdleFunc(void (*callback)()) {
     emscripten_request_animation_frame_loop(DrawOnRefresh, nullptr);
 }
 
-void glutKeyboardFunc(void (*callback)(unsigned char key, int x, int y)) {
+void glutKeyboardFunc(KeyboardCallback callback) {
     keyboardCallback = callback;
     ToolkitKeyboardFunc(callback ? KeyboardThatMayEnd : nullptr);
 }

@@ -6,6 +6,8 @@
 
 #include <GL/gl.h>
 
+using KeyboardCallback = void (*)(unsigned char key, int x, int y);
+
 #define QUORVEL_IMPORTED(name) __attribute__((import_module("env"), import_name(name)))
 
 extern "C" {
@@ -15,7 +17,7 @@ QUORVEL_IMPORTED("glColor3f") void EmulatedColor3f(GLfloat red, GLfloat green, G
 QUORVEL_IMPORTED("glVertex3f") void EmulatedVertex3f(GLfloat x, GLfloat y, GLfloat z);
 QUORVEL_IMPORTED("glutCreateWindow") int ToolkitCreateWindow(const char* title);
 QUORVEL_IMPORTED("glutSwapBuffers") void ToolkitSwapBuffers();
-QUORVEL_IMPORTED("glutKeyboardFunc") void ToolkitKeyboardFunc(void (*callback)(unsigned char key, int x, int y));
+QUORVEL_IMPORTED("glutKeyboardFunc") void ToolkitKeyboardFunc(KeyboardCallback callback);
 }
 
 #undef QUORVEL_IMPORTED

@@ -4,8 +4,8 @@
 // be compared with it.
 //   QUORVEL_GRAB_FRAME  the swap whose frame is written
 //   QUORVEL_GRAB_FILE   the file it is written to
-#include "gl.h"
 #include <dlfcn.h>
+#include "gl.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -28,7 +28,8 @@ void WriteBackBuffer(const char* path) {
     if (!out) std::_Exit(3);
     std::fprintf(out, "P6\n%d %d\n255\n", width, height);
     for (int row = height - 1; row >= 0; --row)
-        std::fwrite(&pixels[static_cast<std::size_t>(row) * width * 3], 1, static_cast<std::size_t>(width) * 3, out);
+        std::fwrite(&pixels[static_cast<std::size_t>(row) * width * 3], 1,
+                    static_cast<std::size_t>(width) * 3, out);
     std::fclose(out);
 }
 
