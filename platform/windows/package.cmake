@@ -1,0 +1,22 @@
+# The Windows package: cpack -G ZIP in the build tree gives a zip with both
+# programs (linked statically: they need only the DLLs every Windows has), a
+# read-me and the licence texts, in one folder named after the package.
+install(TARGETS quorvel quorvel-trace RUNTIME DESTINATION .)
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/README.txt DESTINATION .)
+
+# freeglut's licence, which tools/windows-deps.sh installs beside the library.
+get_filename_component(QUORVEL_FREEGLUT_PREFIX "${FreeGLUT_DIR}/../../.." ABSOLUTE)
+install(FILES ${QUORVEL_FREEGLUT_PREFIX}/share/doc/freeglut/COPYING DESTINATION licences RENAME freeglut.txt)
+if(EXISTS ${PROJECT_SOURCE_DIR}/LICENSE)
+    install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION licences RENAME quorvel.txt)
+else()
+    message(STATUS "No LICENSE file at the top of the sources: the zip carries freeglut's licence only")
+endif()
+
+set(CPACK_GENERATOR ZIP)
+set(CPACK_PACKAGE_NAME quorvel)
+set(CPACK_PACKAGE_VENDOR "Quorvel developers")
+set(CPACK_SYSTEM_NAME windows-x86_64)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_VERBATIM_VARIABLES ON)
+include(CPack)
