@@ -107,7 +107,8 @@ TEST_P(Resized, KeepsDrawingAtTinyAndHugeSizesAndBack) {
         ASSERT_TRUE(desktop.probe.Resize(*window, step.width, step.height));
         if (traced) {
             const std::size_t before = ReadTrace(ReadFile(run.out)).wholeBlocks;
-            EXPECT_GE(WaitForTraceBlocks(run.out, before + 5, kFrameTries), before + 5);
+            const TraceReading reading = WaitForTraceBlocks(run.out, before + 5, kFrameTries);
+            EXPECT_GE(reading.wholeBlocks, before + 5) << Describe(reading, ReadFile(run.out));
         }
         if (step.width > 1) {
             EXPECT_EQ(CountPictureChanges(desktop.probe, *window, 2, kFrameTries), 2);

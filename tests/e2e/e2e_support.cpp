@@ -33,19 +33,39 @@ bool Near(Rgb pixel, Colour colour) {
 std::string ViewerPath() { return QUORVEL_VIEWER_PATH; }
 std::string TracePath() { return QUORVEL_TRACE_PATH; }
 void PrintTo(const Program& program, std::ostream* out) { *out << program.name; }
+namespace {
+
+// The expected output is the start-up lines followed by blocks without end.
+char ExpectedTraceByte(const std::string& startup, const std::string& block, std::size_t at) {
+    return at < startup.size() ? startup[at] : block[(at - startup.size()) % block.size()];
+}
+
+}  // namespace
+
 TraceReading ReadTrace(const std::string& output) {
-    TraceReading reading;
     const std::string startup = TraceStartup();
-    if (output.compare(0, startup.size(), startup) != 0) return reading;
-    reading.startupMatches = true;
     const std::string block = TraceBlock();
-    std::size_t at = startup.size();
-    while (output.compare(at, block.size(), block) == 0) {
-        ++reading.wholeBlocks;
-        at += block.size();
-    }
-    reading.trailingBytes = output.size() - at;
+    TraceReading reading;
+    std::size_t matching = 0;
+    while (matching < output.size() && output[matching] == ExpectedTraceByte(startup, block, matching)) ++matching;
+    if (matching < output.size()) reading.firstWrongByte = matching;
+    if (matching < startup.size()) return reading;
+    reading.startupMatches = true;
+    reading.wholeBlocks = (matching - startup.size()) / block.size();
+    reading.trailingBytes = output.size() - startup.size() - reading.wholeBlocks * block.size();
     return reading;
+}
+
+std::string Describe(const TraceReading& reading, const std::string& output) {
+    std::string text = std::string("start-up lines ") + (reading.startupMatches ? "match" : "do not match") + ", " +
+                       std::to_string(reading.wholeBlocks) + " whole blocks, " +
+                       std::to_string(reading.trailingBytes) + " bytes after them";
+    if (!reading.firstWrongByte) return text;
+    const std::size_t at = *reading.firstWrongByte;
+    // The line holding the wrong byte starts after the newline before it (npos + 1 is 0).
+    const std::size_t from = at == 0 ? 0 : output.rfind('\n', at - 1) + 1;
+    return text + "; first wrong byte at offset " + std::to_string(at) + ", in the line \"" +
+           output.substr(from, output.find('\n', at) - from) + "\"";
 }
 
 Palette Classify(const Capture& capture) {
@@ -104,14 +124,13 @@ std::string RunningProgram::Errors() const { return ReadFile(err); }
 
 Desktop::Desktop(const std::string& screen) : server(screen) {}
 
-std::size_t WaitForTraceBlocks(const std::filesystem::path& file, std::size_t blocks, int tries) {
-    std::size_t seen = 0;
+TraceReading WaitForTraceBlocks(const std::filesystem::path& file, std::size_t blocks, int tries) {
+    TraceReading reading;
     PollUntil(
         [&] {
-            const TraceReading reading = ReadTrace(ReadFile(file));
-            seen = reading.startupMatches ? reading.wholeBlocks : 0;
-            return seen >= blocks;
+            reading = ReadTrace(ReadFile(file));
+            return reading.firstWrongByte || (reading.startupMatches && reading.wholeBlocks >= blocks);
         },
         tries);
-    return seen;
+    return reading;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -15,12 +16,15 @@
 std::string ViewerPath();
 std::string TracePath();
 
-// One of the two built programs, as the parameter of a test.
+// One of the two built programs, as the parameter of a test, with the class
+// names its window carries for the desktop (WM_CLASS).
 struct Program {
     const char* name;
     std::string (*path)();
+    WindowClassNames windowClass;
 };
-inline const Program kPrograms[] = {{"Viewer", ViewerPath}, {"Trace", TracePath}};
+inline const Program kPrograms[] = {{"Viewer", ViewerPath, {"quorvel", "Quorvel"}},
+                                    {"Trace", TracePath, {"quorvel-trace", "Quorvel-trace"}}};
 // Readable parameters in the test log instead of the bytes of the record.
 void PrintTo(const Program& program, std::ostream* out);
 
@@ -30,8 +34,12 @@ struct TraceReading {
     bool startupMatches = false;
     std::size_t wholeBlocks = 0;
     std::size_t trailingBytes = 0;  // bytes after the last whole matching block
+    // The offset of the first byte that no more output can make right.
+    std::optional<std::size_t> firstWrongByte;
 };
 TraceReading ReadTrace(const std::string& output);
+// The reading with the bytes around a wrong one, for the message of a check.
+std::string Describe(const TraceReading& reading, const std::string& output);
 
 // The figure's flat colours as the pixels of a 24-bit window show them.
 struct Palette {
@@ -48,8 +56,9 @@ Palette Classify(const Capture& capture);
 int CountPictureChanges(X11Probe& probe, Window window, int changes, int tries);
 
 // Polls the trace file until it holds at least `blocks` whole blocks after
-// matching start-up lines; returns how many it saw last.
-std::size_t WaitForTraceBlocks(const std::filesystem::path& file, std::size_t blocks, int tries);
+// matching start-up lines, or until a byte in it is wrong: a wrong trace
+// fails at once instead of waiting out the polls. Returns the last reading.
+TraceReading WaitForTraceBlocks(const std::filesystem::path& file, std::size_t blocks, int tries);
 
 // An X server of the test's own and a connection to it, made in that order.
 struct Desktop {

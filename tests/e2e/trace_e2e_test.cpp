@@ -17,9 +17,10 @@ struct TraceEndToEnd : ::testing::Test {
 
 TEST_F(TraceEndToEnd, TracesWholeFramesShowsTheFigureAndEndsOnEscape) {
     const auto window = desktop.probe.WaitForWindow(WindowTitle(), kWindowTries);
-    ASSERT_TRUE(window) << trace.Errors();
+    ASSERT_TRUE(window) << "a window titled \"" << window.title << "\"\n" << trace.Errors();
     EXPECT_EQ(desktop.probe.Size(*window), std::make_pair(800, 600));
-    ASSERT_GE(WaitForTraceBlocks(trace.out, 10, kFrameTries), 10u) << trace.Errors();
+    const TraceReading first = WaitForTraceBlocks(trace.out, 10, kFrameTries);
+    ASSERT_GE(first.wholeBlocks, 10u) << Describe(first, ReadFile(trace.out)) << "\n" << trace.Errors();
 
     const Palette palette = Classify(desktop.probe.Grab(*window));
     EXPECT_GT(palette.clear, 800u * 600u / 4);
@@ -32,7 +33,8 @@ TEST_F(TraceEndToEnd, TracesWholeFramesShowsTheFigureAndEndsOnEscape) {
     // events before every frame, so most of these blocks follow the key.
     const std::size_t beforeKey = ReadTrace(ReadFile(trace.out)).wholeBlocks;
     desktop.probe.SendKey(*window, XK_r);
-    EXPECT_GE(WaitForTraceBlocks(trace.out, beforeKey + 10, kFrameTries), beforeKey + 10);
+    const TraceReading afterKey = WaitForTraceBlocks(trace.out, beforeKey + 10, kFrameTries);
+    EXPECT_GE(afterKey.wholeBlocks, beforeKey + 10) << Describe(afterKey, ReadFile(trace.out));
 
     desktop.probe.SendKey(*window, XK_Escape);
     const auto ending = trace.child.WaitForEnd(kEndTries);
@@ -42,8 +44,10 @@ TEST_F(TraceEndToEnd, TracesWholeFramesShowsTheFigureAndEndsOnEscape) {
 
     // The whole output: the start-up lines first (so no banner before them),
     // then nothing but whole blocks, the last one complete at exit.
-    const TraceReading reading = ReadTrace(ReadFile(trace.out));
-    EXPECT_TRUE(reading.startupMatches);
+    const std::string output = ReadFile(trace.out);
+    const TraceReading reading = ReadTrace(output);
+    EXPECT_TRUE(reading.startupMatches) << Describe(reading, output);
+    EXPECT_FALSE(reading.firstWrongByte) << Describe(reading, output);
     EXPECT_GE(reading.wholeBlocks, beforeKey + 10);
     EXPECT_EQ(reading.trailingBytes, 0u);
 }

@@ -15,7 +15,8 @@ struct ViewerEndToEnd : ::testing::Test {
 
 TEST_F(ViewerEndToEnd, ShowsTheSpinningFigureInItsWindowAndEndsOnEscape) {
     const auto window = desktop.probe.WaitForWindow(WindowTitle(), kWindowTries);
-    ASSERT_TRUE(window) << "no window titled \"" << WindowTitle() << "\"\n" << viewer.Errors();
+    ASSERT_TRUE(window) << "a window titled \"" << window.title << "\", not \"" << WindowTitle() << "\"\n"
+                        << viewer.Errors();
     EXPECT_EQ(desktop.probe.Size(*window), std::make_pair(800, 600));
 
     // Several changes between successive captures: the picture moves frame by

@@ -47,29 +47,56 @@ X11Probe::~X11Probe() { XCloseDisplay(display); }
 
 namespace {
 
-// A mapped top-level window with exactly this title, if there is one now.
-std::optional<Window> FindWindow(Display* display, const std::string& title) {
+// The mapped top-level windows that have a title, with their titles.
+std::vector<std::pair<Window, std::string>> TitledWindows(Display* display) {
+    std::vector<std::pair<Window, std::string>> titled;
     Window root = 0, parent = 0;
     Window* children = nullptr;
     unsigned int count = 0;
-    if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count))
-        return std::nullopt;
-    std::optional<Window> found;
-    for (unsigned int i = 0; i < count && !found; ++i) {
+    if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) return titled;
+    for (unsigned int i = 0; i < count; ++i) {
         XWindowAttributes attributes;
-        if (!XGetWindowAttributes(display, children[i], &attributes)) continue;
-        if (attributes.map_state == IsViewable && Title(display, children[i]) == title) found = children[i];
+        if (!XGetWindowAttributes(display, children[i], &attributes) || attributes.map_state != IsViewable) continue;
+        if (auto title = Title(display, children[i])) titled.emplace_back(children[i], std::move(*title));
     }
     if (children != nullptr) XFree(children);
-    return found;
+    return titled;
 }
 
 }  // namespace
 
-std::optional<Window> X11Probe::WaitForWindow(const std::string& title, int tries, int pauseMs) {
-    std::optional<Window> found;
-    PollUntil([&] { return (found = FindWindow(display, title)).has_value(); }, tries, pauseMs);
+void PrintTo(const WindowClassNames& names, std::ostream* out) {
+    *out << '"' << names.instanceName << "\", \"" << names.className << '"';
+}
+
+FoundWindow X11Probe::WaitForWindow(const std::string& title, int tries, int pauseMs) {
+    FoundWindow found;
+    PollUntil(
+        [&] {
+            const auto titled = TitledWindows(display);
+            if (titled.empty()) return false;
+            const auto match = std::find_if(titled.begin(), titled.end(),
+                                            [&](const auto& window) { return window.second == title; });
+            if (match == titled.end()) {
+                found.title = titled.front().second;
+            } else {
+                found.window = match->first;
+                found.title = match->second;
+            }
+            return true;
+        },
+        tries, pauseMs);
     return found;
+}
+
+std::optional<WindowClassNames> X11Probe::WindowClass(Window window) {
+    XClassHint hint{nullptr, nullptr};
+    if (XGetClassHint(display, window, &hint) == 0) return std::nullopt;
+    WindowClassNames names{hint.res_name != nullptr ? hint.res_name : "",
+                           hint.res_class != nullptr ? hint.res_class : ""};
+    if (hint.res_name != nullptr) XFree(hint.res_name);
+    if (hint.res_class != nullptr) XFree(hint.res_class);
+    return names;
 }
 
 std::optional<std::pair<int, int>> X11Probe::Size(Window window) {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,25 @@ struct Rgb {
 
 Rgb Unpack(std::uint32_t pixel);
 
+// The two names of X11's WM_CLASS property.
+struct WindowClassNames {
+    std::string instanceName;
+    std::string className;
+    bool operator==(const WindowClassNames& other) const {
+        return instanceName == other.instanceName && className == other.className;
+    }
+};
+void PrintTo(const WindowClassNames& names, std::ostream* out);
+
+// What a wait for a program's window found: the window, if it has the title
+// looked for, and the title of the window that was there.
+struct FoundWindow {
+    std::optional<Window> window;
+    std::string title;
+    explicit operator bool() const { return window.has_value(); }
+    Window operator*() const { return *window; }
+};
+
 // One connection to the display named by DISPLAY. X protocol errors are
 // recorded instead of ending the test process.
 struct X11Probe {
@@ -36,8 +56,11 @@ struct X11Probe {
     X11Probe& operator=(const X11Probe&) = delete;
 
     // Polls up to `tries` times, `pauseMs` apart, for a mapped top-level window
-    // with exactly this title.
-    std::optional<Window> WaitForWindow(const std::string& title, int tries, int pauseMs = 50);
+    // with a title. A private server shows no other program's windows, so a
+    // window titled otherwise than `title` ends the wait at once, unfound.
+    FoundWindow WaitForWindow(const std::string& title, int tries, int pauseMs = 50);
+    // The window's WM_CLASS, or nullopt where it has none.
+    std::optional<WindowClassNames> WindowClass(Window window);
 
     // Width and height of the window's drawing area, or nullopt once it is gone.
     std::optional<std::pair<int, int>> Size(Window window);

@@ -138,7 +138,7 @@ struct ProgramUnderMemcheck : MemcheckRun, ::testing::WithParamInterface<Program
 // (each change is at least one frame).
 int FramesSeen(const Program& program, RunningProgram& run, X11Probe& probe, Window window) {
     if (program.path == TracePath)
-        return static_cast<int>(WaitForTraceBlocks(run.out, kFrames, kFrameTries * 10));
+        return static_cast<int>(WaitForTraceBlocks(run.out, kFrames, kFrameTries * 10).wholeBlocks);
     return CountPictureChanges(probe, window, kFrames, kFrameTries * 10);
 }
 
