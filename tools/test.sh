@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds Quorvel and runs every test: the debug build's suite (with the
 # package test), the same suite under AddressSanitizer and
-# UndefinedBehaviorSanitizer, then clang-tidy over the sources.
+# UndefinedBehaviorSanitizer, then clang-tidy over the sources; then the
+# Windows build and its tests under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/setup.sh build test windows web
@@ -11,3 +12,14 @@ for preset in debug sanitize; do
     ctest --preset "$preset"
 done
 tools/tidy.sh build/debug
+
+# The Windows build: cross-built with freeglut from Debian's source package,
+# its unit tests under Wine, then the end-to-end cases and the zip on its
+# programs under Wine.
+tools/windows-deps.sh
+cmake --preset windows
+cmake --build --preset windows -j "$(nproc)"
+ctest --preset windows
+cmake --preset wine
+cmake --build --preset wine -j "$(nproc)"
+ctest --preset wine
