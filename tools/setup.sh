@@ -3,21 +3,22 @@
 # missing: with apt-get as root, with sudo otherwise. Elsewhere it installs
 # nothing and says what the build needs.
 #   tools/setup.sh [GROUP...]
-# Groups: build (the default: what building the Linux programs needs), test
+# Groups: build (the default: what building the Linux programs needs, with
+# dpkg-dev for the hardening flags of Release builds), test
 # (the Linux tests, the package checks and the benchmarks), windows (the cross
 # build and its tests under Wine), web (the browser build and its tests).
 set -euo pipefail
 
 declare -A group_packages=(
     [build]="cmake make g++ pkg-config freeglut3-dev libglu1-mesa-dev libgl1-mesa-dev libgl1-mesa-dri libx11-dev"
-    [test]="clang clang-tidy libgtest-dev libgmock-dev libbenchmark-dev xvfb libxtst-dev valgrind strace dpkg-dev file groff-base"
+    [test]="clang clang-tidy libgtest-dev libgmock-dev libbenchmark-dev xvfb libxtst-dev valgrind strace file groff-base lintian desktop-file-utils appstream x11-utils"
     [windows]="g++-mingw-w64-x86-64-posix wine wine64 googletest xvfb libx11-dev libxtst-dev"
     [web]=""
 )
 # Installed without the packages they only recommend, which would bring in
 # system services a build machine has no use for.
 declare -A group_lean_packages=(
-    [build]=""
+    [build]="dpkg-dev"
     [test]=""
     [windows]=""
     [web]=""

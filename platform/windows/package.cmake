@@ -7,11 +7,8 @@ install(FILES ${CMAKE_CURRENT_LIST_DIR}/README.txt DESTINATION .)
 # freeglut's licence, which tools/windows-deps.sh installs beside the library.
 get_filename_component(QUORVEL_FREEGLUT_PREFIX "${FreeGLUT_DIR}/../../.." ABSOLUTE)
 install(FILES ${QUORVEL_FREEGLUT_PREFIX}/share/doc/freeglut/COPYING DESTINATION licences RENAME freeglut.txt)
-if(EXISTS ${PROJECT_SOURCE_DIR}/LICENSE)
-    install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION licences RENAME quorvel.txt)
-else()
-    message(STATUS "No LICENSE file at the top of the sources: the zip carries freeglut's licence only")
-endif()
+# Quorvel's own terms, the copyright file its Debian package carries too.
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright DESTINATION licences RENAME quorvel.txt)
 
 set(CPACK_GENERATOR ZIP)
 set(CPACK_PACKAGE_NAME quorvel)

@@ -1,31 +1,58 @@
 #!/usr/bin/env bash
-# Builds the .deb from a build tree with CPack, checks its control fields and
-# manual pages, unpacks it into a scratch root and runs the unpacked
-# quorvel-trace under Xvfb until its start-up trace and first compile have
-# appeared.
+# Builds the .deb from a build tree with CPack and checks it: its control
+# fields, lintian, its manual pages, desktop entry, icons and AppStream data,
+# and that its changelog, AppStream release and version agree. Then unpacks
+# it into a scratch root and, under Xvfb, runs the unpacked quorvel-trace
+# until its start-up trace and first compile have appeared, and the unpacked
+# viewer until its window carries the class its desktop entry names.
 #   tests/package/package_test.sh BUILD_DIR SOURCE_DIR [CPACK]
 set -euo pipefail
 
 # The start-up trace and one compile: 16 + 65 lines.
 expected_lines=81
 
-if [ "${1:-}" = "--run-trace" ]; then
-    program=$2 output=$3
+# Waits up to a minute for a command to succeed, polling.
+poll() {
+    local tries
+    for ((tries = 0; tries < 1200; tries++)); do
+        "$@" && return 0
+        sleep 0.05
+    done
+    return 1
+}
+
+if [ "${1:-}" = "--inside-xvfb" ]; then
+    root=$2 scratch=$3
+    output=$scratch/trace.txt
     : >"$output"
-    "$program" >"$output" 2>"$output.err" &
+    "$root/usr/games/quorvel-trace" >"$output" 2>"$output.err" &
     pid=$!
     # The program only ends on Escape or a signal; its output arrives one
     # compile at a time, so wait for the lines rather than for a time.
-    for ((tries = 0; tries < 1200; tries++)); do
-        [ "$(wc -l <"$output")" -ge "$expected_lines" ] && break
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.05
-    done
+    trace_done() { [ "$(wc -l <"$output")" -ge "$expected_lines" ] || ! kill -0 "$pid" 2>/dev/null; }
+    poll trace_done || true
     status=0
     kill -TERM "$pid" 2>/dev/null || status=$?
     wait "$pid" 2>/dev/null || true
-    [ "$status" -eq 0 ] || { echo "quorvel-trace had ended before it was stopped:" >&2; cat "$output.err" >&2; }
-    exit "$status"
+    [ "$status" -eq 0 ] || { echo "quorvel-trace had ended before it was stopped:" >&2; cat "$output.err" >&2; exit 1; }
+
+    "$root/usr/games/quorvel" >/dev/null 2>"$scratch/viewer.err" &
+    pid=$!
+    # WM_CLASS(STRING) = "quorvel", "Quorvel" once the window exists and is named.
+    window_class() {
+        local window
+        window=$(xwininfo -root -tree | awk '/Blog: / { print $1; exit }')
+        [ -n "$window" ] && xprop -id "$window" WM_CLASS | grep -o '"[^"]*"$' | tr -d '"' >"$scratch/class.txt" &&
+            [ -s "$scratch/class.txt" ]
+    }
+    # An ended viewer will show no window: no need to wait the limit out.
+    class_or_end() { window_class || ! kill -0 "$pid" 2>/dev/null; }
+    poll class_or_end && [ -s "$scratch/class.txt" ] || {
+        echo "no window with a class: $(cat "$scratch/viewer.err")" >"$scratch/class.txt"
+    }
+    kill -TERM "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+    exit 0
 fi
 
 build=$(realpath "$1")
@@ -38,6 +65,10 @@ fail() {
     echo "FAIL: $*" >&2
     failures=$((failures + 1))
 }
+for tool in lintian desktop-file-validate appstreamcli dpkg-parsechangelog xwininfo xprop; do
+    command -v "$tool" >/dev/null 2>&1 || fail "$tool is missing (tools/setup.sh test installs it)"
+done
+[ "$failures" -eq 0 ] || exit 1
 
 "$cpack" -G DEB --config "$build/CPackConfig.cmake" -B "$scratch/out" >"$scratch/cpack.log" 2>&1 || {
     cat "$scratch/cpack.log" >&2
@@ -53,6 +84,7 @@ deb=${debs[0]}
 # Control fields. Depends comes from the shared-library scan, so it must name
 # the packages that hold the GL, GLU and GLUT libraries the programs link.
 field() { dpkg-deb --field "$deb" "$1"; }
+version=$(field Version)
 [ "$(field Package)" = quorvel ] || fail "Package is '$(field Package)'"
 [ "$(field Section)" = games ] || fail "Section is '$(field Section)'"
 # Debian's form: a name, then an address in angle brackets.
@@ -64,13 +96,19 @@ for library in 'libc6' 'libgl1|libopengl0' 'libglu1' 'libglut|freeglut'; do
     grep -Eq "(^|[ ,|])($library)" <<<"$depends" || fail "Depends lacks $library: $depends"
 done
 
-dpkg -x "$deb" "$scratch/root"
-for file in usr/bin/quorvel usr/bin/quorvel-trace; do
-    [ -x "$scratch/root/$file" ] || fail "$file is not in the package or not executable"
+# Every tag lintian knows, down to the pedantic and informational ones, fails.
+lintian --pedantic --display-info "$deb" >"$scratch/lintian.txt" 2>"$scratch/lintian.err" ||
+    fail "lintian failed: $(cat "$scratch/lintian.err")"
+[ ! -s "$scratch/lintian.txt" ] || fail "lintian --pedantic --display-info: $(cat "$scratch/lintian.txt")"
+
+root=$scratch/root
+dpkg -x "$deb" "$root"
+for file in usr/games/quorvel usr/games/quorvel-trace; do
+    [ -x "$root/$file" ] || fail "$file is not in the package or not executable"
 done
 # The pages are gzipped where the build found gzip; gzip -dcf reads both forms.
 for name in quorvel quorvel-trace; do
-    pages=("$scratch"/root/usr/share/man/man6/"$name".6*)
+    pages=("$root"/usr/share/man/man6/"$name".6*)
     page=${pages[0]}
     if [ ${#pages[@]} -ne 1 ] || [ ! -s "$page" ]; then
         fail "usr/share/man/man6/$name.6 is not in the package"
@@ -81,9 +119,58 @@ for name in quorvel quorvel-trace; do
         [ -z "$warnings" ] || fail "$name.6 renders with warnings: $warnings"
     fi
 done
+
+# The desktop entry: valid, starting the packaged viewer, with its icon at
+# every size.
+entries=("$root"/usr/share/applications/*.desktop)
+entry=${entries[0]}
+if [ ${#entries[@]} -ne 1 ] || [ ! -f "$entry" ]; then
+    fail "expected one desktop entry, found: ${entries[*]}"
+else
+    validation=$(desktop-file-validate "$entry" 2>&1) || fail "desktop-file-validate failed"
+    [ -z "$validation" ] || fail "desktop-file-validate: $validation"
+    key() { sed -n "s/^$1=//p" "$entry"; }
+    [ "$(key Exec)" = /usr/games/quorvel ] || fail "the desktop entry's Exec is '$(key Exec)'"
+    for size in 48 64 128 256; do
+        icon=usr/share/icons/hicolor/${size}x${size}/apps/$(key Icon).png
+        file "$root/$icon" 2>&1 | grep -q "PNG image data, $size x $size," || fail "$icon: $(file "$root/$icon")"
+    done
+fi
+
+# The AppStream data: valid, naming the desktop entry, showing the README's
+# picture and releasing this version on the day of the changelog's top entry.
+metainfos=("$root"/usr/share/metainfo/*.metainfo.xml)
+metainfo=${metainfos[0]}
+if [ ${#metainfos[@]} -ne 1 ] || [ ! -f "$metainfo" ]; then
+    fail "expected one metainfo file, found: ${metainfos[*]}"
+else
+    appstreamcli validate --pedantic --no-net "$metainfo" >"$scratch/appstream.txt" 2>&1 ||
+        fail "appstreamcli validate failed: $(cat "$scratch/appstream.txt")"
+    # Issues are listed as E:, W:, I: or P: lines, the last line sums up.
+    ! grep -Eq '^[EWIP]: ' "$scratch/appstream.txt" || fail "appstreamcli validate: $(cat "$scratch/appstream.txt")"
+    element() { sed -n "s|.*<$1[^>]*>\(.*\)</$1>.*|\1|p" "$metainfo" | head -n 1; }
+    [ "$(element launchable)" = "$(basename "${entry:-none}")" ] ||
+        fail "the launchable is '$(element launchable)', the desktop entry $(basename "${entry:-none}")"
+    homepage=$(sed -n 's|.*<url type="homepage">\(.*\)</url>.*|\1|p' "$metainfo")
+    picture=$(sed -n 's|.*<image type="source" width="\([0-9]*\)" height="\([0-9]*\)">\(.*\)</image>.*|\1 \2 \3|p' "$metainfo")
+    read -r width height url <<<"$picture"
+    [ "${url:-}" = "${homepage%/}/docs/quorvel.png" ] || fail "the screenshot is '${url:-}', not the README's picture"
+    file "$source/docs/quorvel.png" | grep -q "PNG image data, ${width:-0} x ${height:-0}," ||
+        fail "the screenshot is said to be ${width:-?} x ${height:-?}: $(file "$source/docs/quorvel.png")"
+    changelog=$root/usr/share/doc/quorvel/changelog.gz
+    if [ -f "$changelog" ]; then
+        gzip -dc "$changelog" >"$scratch/changelog"
+        top_version=$(dpkg-parsechangelog -l "$scratch/changelog" -S Version)
+        top_date=$(date -u -d "$(dpkg-parsechangelog -l "$scratch/changelog" -S Date)" +%F)
+        [ "$top_version" = "$version" ] || fail "the changelog's top entry is $top_version, the package $version"
+        latest=$(grep -o -m 1 '<release [^>]*>' "$metainfo")
+        [ "$latest" = "<release version=\"$version\" date=\"$top_date\">" ] ||
+            fail "the AppStream data's latest release is '$latest', not $version of $top_date"
+    fi
+fi
 [ "$failures" -eq 0 ] || exit 1
 
-"$source/tools/with-xvfb.sh" "$0" --run-trace "$scratch/root/usr/bin/quorvel-trace" "$scratch/trace.txt" || exit 1
+"$source/tools/with-xvfb.sh" "$0" --inside-xvfb "$root" "$scratch" || exit 1
 
 # What the first compile of the run prints: the marking of all sixteen pieces,
 # then ModelCube and the revolving of pieces 0, 1, 4 and 5 of each group.
@@ -102,9 +189,15 @@ done
 } >"$scratch/expected.txt"
 
 if ! head -n "$expected_lines" "$scratch/trace.txt" | cmp -s - "$scratch/expected.txt"; then
-    echo "FAIL: the installed quorvel-trace's first $expected_lines lines differ from the expected trace:" >&2
+    fail "the installed quorvel-trace's first $expected_lines lines differ from the expected trace:"
     diff <(head -n "$expected_lines" "$scratch/trace.txt") "$scratch/expected.txt" >&2 || true
-    exit 1
 fi
+startup_class=$(sed -n 's/^StartupWMClass=//p' "$entry")
+[ "$(cat "$scratch/class.txt")" = "$startup_class" ] ||
+    fail "the viewer's window class is '$(cat "$scratch/class.txt")', its desktop entry's StartupWMClass '$startup_class'"
+[ "$failures" -eq 0 ] || exit 1
+
 echo "package $(basename "$deb"): Depends: $depends"
+echo "lintian --pedantic --display-info, desktop-file-validate and appstreamcli validate --pedantic --no-net: no issue"
 echo "installed quorvel-trace printed the expected first $expected_lines lines"
+echo "installed quorvel's window has the class $startup_class, as its desktop entry says"

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The Windows zip: made with CPack from the Windows build tree, it holds
-# exactly the programs, the read-me and the licence, and the unpacked
+# exactly the programs, the read-me and the licences, and the unpacked
 # quorvel-trace.exe starts in a Wine prefix that has nothing else installed
 # and prints the same first bytes as the Linux build.
 #   tests/wine/zip_test.sh WINDOWS_BUILD LINUX_TRACE WINE_RUN PREFIX SOURCE_DIR
@@ -18,6 +18,7 @@ mkdir "$scratch/root"
 folder=$(basename "${zips[0]}" .zip)
 expected="$folder/README.txt
 $folder/licences/freeglut.txt
+$folder/licences/quorvel.txt
 $folder/quorvel-trace.exe
 $folder/quorvel.exe"
 actual=$(cd "$scratch/root" && find . -type f | sed 's|^\./||' | LC_ALL=C sort)

@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# Captures the real viewer's window under Xvfb after the given frames, as
+# OUT_DIR/frame-N.xwd, pausing the viewer at each with the frame counter of
+# bench/. Shared by tools/screenshot.sh and tools/icons.sh.
+#   tools/capture-frames.sh BUILD_DIR OUT_DIR FRAME...
+# The build needs the viewer and the frame counter, which is built where
+# Google Benchmark is installed (tools/setup.sh test installs it):
+#   cmake --preset release && cmake --build --preset release
+set -euo pipefail
+
+if [ "${1:-}" = "--inside-xvfb" ]; then
+    shift
+    viewer=$1 shim=$2 out=$3
+    shift 3
+    frames=("$@")
+
+    pause_at=$(IFS=,; echo "${frames[*]}")
+    # Without a window manager the window would sit at -1,-1, one pixel off screen.
+    QUORVEL_PAUSE_AT=$pause_at LD_PRELOAD=$shim "$viewer" -geometry +0+0 >/dev/null &
+    pid=$!
+    trap 'kill -CONT "$pid" 2>/dev/null; kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null || true' EXIT
+
+    # The frame counter stops the process after each listed frame.
+    wait_until_stopped() {
+        local tries
+        for ((tries = 0; tries < 1200; tries++)); do
+            if ! kill -0 "$pid" 2>/dev/null; then
+                echo "the viewer ended before frame $1" >&2
+                exit 1
+            fi
+            [ "$(cut -d' ' -f3 "/proc/$pid/stat")" = T ] && return 0
+            sleep 0.05
+        done
+        echo "the viewer did not reach frame $1" >&2
+        exit 1
+    }
+
+    for frame in "${frames[@]}"; do
+        wait_until_stopped "$frame"
+        window=$(xdotool search --onlyvisible --name 'Blog: ' | head -n 1)
+        xwd -silent -id "$window" >"$out/frame-$frame.xwd"
+        kill -CONT "$pid"
+    done
+    exit 0
+fi
+
+build=$1 out=$2
+shift 2
+viewer=$build/bin/quorvel
+shim=$build/lib/quorvel-frame-counter.so
+
+missing=()
+for tool in Xvfb xwd xdotool convert; do
+    command -v "$tool" >/dev/null 2>&1 || missing+=("$tool")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+    echo "missing: ${missing[*]} (Debian packages xvfb, x11-apps, xdotool, imagemagick)" >&2
+    exit 1
+fi
+for file in "$viewer" "$shim"; do
+    if [ ! -e "$file" ]; then
+        echo "missing $file: build first, e.g. cmake --preset release && cmake --build --preset release" >&2
+        exit 1
+    fi
+done
+
+mapfile -t frames < <(printf '%s\n' "$@" | sort -n -u)
+"$(dirname "$0")/with-xvfb.sh" --screen 1024x768x24 "$0" --inside-xvfb "$(realpath "$viewer")" "$(realpath "$shim")" \
+    "$(realpath "$out")" "${frames[@]}"
