@@ -1,6 +1,6 @@
-// Windows: standard output in binary mode, so that the C runtime neither adds
-// a carriage return before each line feed nor splits a write to do so; and a
-// closed pipe as the system reports it.
+// Windows: standard output in binary mode, so that the C runtime adds no
+// carriage return before each line feed; and a closed pipe as the system
+// reports it.
 #include <fcntl.h>
 #include <io.h>
 #include <winerror.h>

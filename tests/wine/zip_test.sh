@@ -12,8 +12,8 @@ trap 'rm -rf "$scratch"' EXIT
 cpack --config "$windows_build/CPackConfig.cmake" -G ZIP -B "$scratch/package" >/dev/null
 zips=("$scratch"/package/*.zip)
 [ ${#zips[@]} -eq 1 ] || { echo "expected one zip, got: ${zips[*]}" >&2; exit 1; }
-mkdir "$scratch/root"
-(cd "$scratch/root" && cmake -E tar xf "${zips[0]}")
+mkdir "$scratch/unpacked"
+(cd "$scratch/unpacked" && cmake -E tar xf "${zips[0]}")
 
 folder=$(basename "${zips[0]}" .zip)
 expected="$folder/README.txt
@@ -21,7 +21,7 @@ $folder/licences/freeglut.txt
 $folder/licences/quorvel.txt
 $folder/quorvel-trace.exe
 $folder/quorvel.exe"
-actual=$(cd "$scratch/root" && find . -type f | sed 's|^\./||' | LC_ALL=C sort)
+actual=$(cd "$scratch/unpacked" && find . -type f | sed 's|^\./||' | LC_ALL=C sort)
 if [ "$actual" != "$expected" ]; then
     printf 'zip holds:\n%s\nexpected:\n%s\n' "$actual" "$expected" >&2
     exit 1
@@ -33,6 +33,6 @@ bytes=$((208 + 3 * 1146))
 "$source_dir/tools/with-xvfb.sh" bash -c '
     "$1" --own-server "$2" "$3" 2>/dev/null | head -c "$5" >"$6/windows.out"
     "$4" 2>/dev/null | head -c "$5" >"$6/linux.out"
-    true' _ "$wine_run" "$prefix" "$scratch/root/$folder/quorvel-trace.exe" "$linux_trace" "$bytes" "$scratch"
+    true' _ "$wine_run" "$prefix" "$scratch/unpacked/$folder/quorvel-trace.exe" "$linux_trace" "$bytes" "$scratch"
 [ "$(stat -c %s "$scratch/linux.out")" -eq "$bytes" ] || { echo "the Linux build printed too little" >&2; exit 1; }
 cmp "$scratch/windows.out" "$scratch/linux.out"
