@@ -4,11 +4,11 @@
 install(TARGETS quorvel quorvel-trace RUNTIME DESTINATION .)
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/README.txt DESTINATION .)
 
-# freeglut's licence, which tools/windows-deps.sh installs beside the library.
+# The licences: Quorvel's, and freeglut's, which tools/windows-deps.sh
+# installs beside the library.
+install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION licences RENAME quorvel.txt)
 get_filename_component(QUORVEL_FREEGLUT_PREFIX "${FreeGLUT_DIR}/../../.." ABSOLUTE)
 install(FILES ${QUORVEL_FREEGLUT_PREFIX}/share/doc/freeglut/COPYING DESTINATION licences RENAME freeglut.txt)
-# Quorvel's own terms, the copyright file its Debian package carries too.
-install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright DESTINATION licences RENAME quorvel.txt)
 
 set(CPACK_GENERATOR ZIP)
 set(CPACK_PACKAGE_NAME quorvel)
