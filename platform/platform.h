@@ -13,3 +13,8 @@ void SetWindowClass(const char* instanceName, const char* className);
 // Readies standard output before a program writes its first byte to it, so
 // that every platform writes the same bytes.
 void PrepareStandardOutput();
+
+// Tells whether the write to standard output that has just failed, failed
+// because its reader has gone away (the read end of a pipe closed), as the
+// platform reports that.
+bool StandardOutputReaderGone();

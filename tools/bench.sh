@@ -7,7 +7,8 @@
 #      pseudo-terminal, and the frame rate on a terminal against /dev/null;
 #   4. instructions per frame of each program's own code (callgrind);
 #   5. resident size over a long run and the number of display lists made;
-#   6. the web pages: their size gzipped, and frames drawn per frame shown in
+#   6. the Windows build's frame rate under Wine against the Linux build's;
+#   7. the web pages: their size gzipped, and frames drawn per frame shown in
 #      headless Chromium (needs tools/setup.sh web; built with the web preset).
 # Frames are counted by bench/frame_counter.cpp, preloaded into the programs.
 #   tools/bench.sh [--quick] [BUILD_DIR]
@@ -51,6 +52,10 @@ if [ "${1:-}" != "--inside-xvfb" ]; then
             exit 1
         fi
     done
+    # Section 6 measures the Windows build of the windows preset, if there is one.
+    QUORVEL_WINDOWS_BUILD=$(realpath -m "${QUORVEL_WINDOWS_BUILD:-build/windows}")
+    QUORVEL_WINE_RUN=$(realpath tests/wine/wine-run.sh)
+    export QUORVEL_WINDOWS_BUILD QUORVEL_WINE_RUN
     exec tools/with-xvfb.sh --screen 1024x768x24 "$0" --inside-xvfb "$(realpath "$build")" "$quick" \
         "$(realpath bench/own_instructions.awk)"
 fi
@@ -332,10 +337,63 @@ for program in "$viewer" "$trace"; do
 done
 
 # ---------------------------------------------------------------------------
+# The Windows build under Wine: its frame rate paired with the Linux build's.
+section "6. Windows build under Wine against the Linux build: quorvel-trace, $rounds rounds of ${round_seconds} s (no target)"
+echo "  Frames counted from the trace itself, one 1146-byte block a frame with standard output to a file,"
+echo "  the same way for both builds, each in turn in the same 800 by 600 window after 30 frames of"
+echo "  warm-up. (The preloaded counter of section 2 does not see a Windows program's buffer swaps.)"
+windows_trace=$QUORVEL_WINDOWS_BUILD/bin/quorvel-trace.exe
+wine_prefix=$QUORVEL_WINDOWS_BUILD/bench-wine-prefix
+
+# block_rate COMMAND...: frames per second of a tracing build, from the
+# growth of its output over round_seconds.
+block_rate() {
+    local out=$scratch/blocks.out block=1146 startup=208
+    "$@" >"$out" 2>/dev/null &
+    local pid=$! size0 size1 time0 time1
+    # The first Wine run also makes the prefix: a generous bound on the warm-up.
+    for ((poll = 0; poll < 2400; poll++)); do
+        [ "$(stat -c %s "$out")" -ge $((startup + 30 * block)) ] && break
+        sleep 0.05
+    done
+    time0=$(date +%s.%N) size0=$(stat -c %s "$out")
+    sleep "$round_seconds"
+    time1=$(date +%s.%N) size1=$(stat -c %s "$out")
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+    [ "$size0" -ge $((startup + 30 * block)) ] || { echo "no trace from: $*" >&2; exit 1; }
+    calc "($size1 - $size0) / $block / ($time1 - $time0)"
+}
+
+if [ ! -x "$windows_trace" ]; then
+    echo "  skipped: no $windows_trace (tools/windows-deps.sh, then the windows preset: see the README)"
+else
+    declare -a fps_windows fps_linux ratio_windows
+    for ((round = 0; round < rounds; round++)); do
+        order=(windows linux)
+        [ $((round % 2)) = 1 ] && order=(linux windows)
+        for which in "${order[@]}"; do
+            case $which in
+                windows) fps_windows+=("$(block_rate "$QUORVEL_WINE_RUN" --own-server "$wine_prefix" "$windows_trace")") ;;
+                linux) fps_linux+=("$(block_rate "$trace")") ;;
+            esac
+        done
+        ratio_windows+=("$(calc "${fps_windows[round]} / ${fps_linux[round]}")")
+    done
+    WINEPREFIX=$wine_prefix wineserver -k 2>/dev/null || true
+    printf '  %-36s %10s\n' program "median fps"
+    printf '  %-36s %10.1f\n' "quorvel-trace.exe (Wine) >file" "$(median "${fps_windows[@]}")"
+    printf '  %-36s %10.1f\n' "quorvel-trace (Linux) >file" "$(median "${fps_linux[@]}")"
+    printf '  Windows / Linux frame rate, paired by round: median %.3f (min %.3f, max %.3f)\n' \
+        "$(median "${ratio_windows[@]}")" "$(minimum "${ratio_windows[@]}")" "$(maximum "${ratio_windows[@]}")"
+    echo "  fps by round: Windows$(rounded "${fps_windows[@]}"); Linux$(rounded "${fps_linux[@]}")"
+fi
+
+# ---------------------------------------------------------------------------
 # The pages come from the web preset's build (build/web), whatever BUILD_DIR is.
 web_refreshes=600
 [ "$quick" = 1 ] && web_refreshes=120
-section "6. The web pages in headless Chromium (build/web, $web_refreshes display refreshes each)"
+section "7. The web pages in headless Chromium (build/web, $web_refreshes display refreshes each)"
 if command -v emcc >/dev/null 2>&1 && command -v chromium >/dev/null 2>&1 && command -v npm >/dev/null 2>&1; then
     cmake --preset web >&2
     cmake --build --preset web >&2

@@ -2,7 +2,8 @@
 # Builds Quorvel and runs every test: the debug build's suite (with the
 # package test), the same suite under AddressSanitizer and
 # UndefinedBehaviorSanitizer, the web pages and their tests in headless
-# Chromium, then clang-tidy over the sources.
+# Chromium, then clang-tidy over the sources; then the Windows build and its
+# tests under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/setup.sh build test windows web
@@ -17,3 +18,14 @@ cmake --preset web
 cmake --build --preset web -j "$(nproc)"
 ctest --preset web
 tools/tidy.sh build/debug
+
+# The Windows build: cross-built with freeglut from Debian's source package,
+# its unit tests under Wine, then the end-to-end cases and the zip on its
+# programs under Wine.
+tools/windows-deps.sh
+cmake --preset windows
+cmake --build --preset windows -j "$(nproc)"
+ctest --preset windows
+cmake --preset wine
+cmake --build --preset wine -j "$(nproc)"
+ctest --preset wine

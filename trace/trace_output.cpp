@@ -1,9 +1,10 @@
 // Buffering of the trace on standard output.
 #include "trace_output.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+
+#include "platform.h"
 
 namespace {
 
@@ -17,9 +18,13 @@ void BufferTraceOutput() { std::setvbuf(stdout, outputBuffer, _IOFBF, sizeof out
 // A reader that has gone away ends the program, as it ends any console tool:
 // by SIGPIPE normally, and by this exit where that signal is ignored. Any
 // other failure (a full disk, say) loses that frame's lines but not the
-// program, as a failed printf would in the viewer.
+// program, as a failed printf would in the viewer. The stream's error flag
+// counts as well as the flush: a C library that writes lines out before the
+// flush (Wine's, at each line feed) may find the failure there and leave
+// nothing to flush.
 void FlushTraceOutput() {
-    if (std::fflush(stdout) != EOF) return;
-    if (errno == EPIPE) std::exit(EXIT_FAILURE);
+    const bool flushed = std::fflush(stdout) != EOF;
+    if (flushed && !std::ferror(stdout)) return;
+    if (StandardOutputReaderGone()) std::exit(EXIT_FAILURE);
     std::clearerr(stdout);
 }
