@@ -38,7 +38,7 @@ fi
 installed_or_provided() {
     dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed" && return 0
     dpkg-query -W -f='${Status}\t${Provides}\n' 2>/dev/null | awk -F'\t' '$1 == "install ok installed" { print $2 }' |
-        tr ',' '\n' | sed 's/([^)]*)//; s/ //g' | grep -qxF "$1"
+        tr ',' '\n' | sed 's/([^)]*)//; s/ //g' | grep -xF "$1" >/dev/null  # reads to the end: no SIGPIPE upstream
 }
 
 missing_of() {
