@@ -28,6 +28,12 @@ fetch_freeglut_source() {
     local apt=$deps/apt
     mkdir -p "$apt/lists/partial" "$apt/cache/archives/partial" "$apt/sources.list.d" "$deps/source"
     write_source_list >"$apt/sources.list"
+    if [ ! -s "$apt/sources.list" ]; then
+        # A machine whose package lists were cleaned knows its archives only
+        # once apt has read them again.
+        if [ "$(id -u)" -eq 0 ]; then apt-get -qq update; else sudo apt-get -qq update; fi
+        write_source_list >"$apt/sources.list"
+    fi
     [ -s "$apt/sources.list" ] || { echo "No Debian archive in apt's sources" >&2; exit 1; }
     local options=(-o "Dir::Etc::SourceList=$apt/sources.list" -o "Dir::Etc::SourceParts=$apt/sources.list.d"
         -o "Dir::State::Lists=$apt/lists" -o "Dir::Cache=$apt/cache" -o "Debug::NoLocking=true" -o "APT::Sandbox::User=$(id -un)")
