@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs clang-tidy with the checks of .clang-tidy over the sources of scene/,
-# viewer/, trace/ and the Linux build's platform folders, with the compile commands that a configured build
-# exports. Any finding fails the run.
+# viewer/, trace/ and the Linux build's platform folders, with the compile
+# commands that a configured build exports. Any finding fails the run.
 #   tools/tidy.sh [BUILD_DIR]    (default build/debug)
 # CLANG_TIDY names another clang-tidy binary, e.g. CLANG_TIDY=clang-tidy-14.
 set -euo pipefail

@@ -19,9 +19,9 @@ void BufferTraceOutput() { std::setvbuf(stdout, outputBuffer, _IOFBF, sizeof out
 // by SIGPIPE normally, and by this exit where that signal is ignored. Any
 // other failure (a full disk, say) loses that frame's lines but not the
 // program, as a failed printf would in the viewer. The stream's error flag
-// counts as well as the flush: a C library that writes lines out before the
-// flush (Wine's, at each line feed) may find the failure there and leave
-// nothing to flush.
+// counts as well as the flush: a write the C library makes before the flush
+// (a full buffer, or a library that writes lines out as they come) may meet
+// the failure first and leave nothing to flush.
 void FlushTraceOutput() {
     const bool flushed = std::fflush(stdout) != EOF;
     if (flushed && !std::ferror(stdout)) return;
