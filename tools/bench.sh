@@ -9,7 +9,9 @@
 #   5. resident size over a long run and the number of display lists made;
 #   6. the Windows build's frame rate under Wine against the Linux build's;
 #   7. the web pages: their size gzipped, and frames drawn per frame shown in
-#      headless Chromium (needs tools/setup.sh web; built with the web preset).
+#      headless Chromium (needs tools/setup.sh web; built with the web preset);
+#   8. the arm64 build's frame rate under qemu beside this build's, an
+#      emulation figure (bench/qemu_frames.sh; built with the arm64 preset).
 # Frames are counted by bench/frame_counter.cpp, preloaded into the programs.
 #   tools/bench.sh [--quick] [BUILD_DIR]
 # Without BUILD_DIR it builds the release preset into build/release. --quick
@@ -56,6 +58,9 @@ if [ "${1:-}" != "--inside-xvfb" ]; then
     QUORVEL_WINDOWS_BUILD=$(realpath -m "${QUORVEL_WINDOWS_BUILD:-build/windows}")
     QUORVEL_WINE_RUN=$(realpath tests/wine/wine-run.sh)
     export QUORVEL_WINDOWS_BUILD QUORVEL_WINE_RUN
+    # Section 8 measures the arm64 preset's build, if there is one.
+    QUORVEL_ARM64_BUILD=$(realpath -m "${QUORVEL_ARM64_BUILD:-build/arm64}")
+    export QUORVEL_ARM64_BUILD
     exec tools/with-xvfb.sh --screen 1024x768x24 "$0" --inside-xvfb "$(realpath "$build")" "$quick" \
         "$(realpath bench/own_instructions.awk)"
 fi
@@ -415,6 +420,14 @@ if command -v emcc >/dev/null 2>&1 && command -v chromium >/dev/null 2>&1 && com
     done < <(node bench/web_frames.js "$web_refreshes" build/web/bin/quorvel.html build/web/bin/quorvel-trace.html)
 else
     echo "  skipped: emcc, chromium or npm missing (tools/setup.sh web)"
+fi
+
+# ---------------------------------------------------------------------------
+section "8. The arm64 build under qemu beside this build: $rounds rounds of ${round_seconds} s (EMULATION, no target)"
+if [ -x "$QUORVEL_ARM64_BUILD/bin/quorvel" ] && command -v qemu-aarch64-static >/dev/null 2>&1; then
+    bench/qemu_frames.sh "$build" "$QUORVEL_ARM64_BUILD" "$rounds" "$round_seconds" | sed 's/^/  /'
+else
+    echo "  skipped: no $QUORVEL_ARM64_BUILD/bin/quorvel or no qemu-aarch64-static (tools/setup.sh arm64, then the arm64 preset)"
 fi
 
 # ---------------------------------------------------------------------------
