@@ -44,6 +44,6 @@ for program in quorvel quorvel-trace; do
     m=$(median "${native[@]}")
     figure "${key}_native_fps" "$m" fps - "$program native median frame rate" "$(printf '%.1f fps' "$m")"
     m=$(median "${emulated[@]}")
-    figure "${key}_qemu_fps" "$m" fps - "$program arm64 under qemu (emulation) median frame rate" "$(printf '%.1f fps' "$m")"
-    ratio_figure "${key}_qemu_ratio" "$program qemu / native, paired by round (emulation)" - "${ratios[@]}"
+    figure "${key}_qemu_fps" "$m" fps - "$program arm64 (qemu) median frame rate" "$(printf '%.1f fps' "$m")"
+    ratio_figure "${key}_qemu_ratio" "$program qemu / native (emulation)" - "${ratios[@]}"
 done
