@@ -46,7 +46,7 @@ pack_folder() {
 
 build_source() {
     say "source archive of commit $commit (git archive)"
-    git -C "$checkout" archive --format=tar --prefix="quorvel-$version/" "$commit" | gzip -9 -n \
+    git -C "$checkout" -c tar.umask=022 archive --format=tar --prefix="quorvel-$version/" "$commit" | gzip -9 -n \
         >"$out/quorvel-$version-source.tar.gz"
 }
 
@@ -162,7 +162,7 @@ release_into() {
     logs=$work/logs
     mkdir -p "$logs"
     src=$work/quorvel-$version
-    git -C "$checkout" archive --format=tar --prefix="quorvel-$version/" "$commit" | tar -xf - -C "$work"
+    git -C "$checkout" -c tar.umask=022 archive --format=tar --prefix="quorvel-$version/" "$commit" | tar -xf - -C "$work"
     # Sources are compiled with their folder mapped to '.', so that no file
     # of the build carries the folder it was built in.
     export CFLAGS="-ffile-prefix-map=$src=." CXXFLAGS="-ffile-prefix-map=$src=."
