@@ -22,6 +22,10 @@ artefacts=(source deb deb-arm64 windows-zip windows-installer pages site)
 
 say() { printf '%s\n' "$*"; }
 
+# CPack writes the members of a .deb's outer archive with the modes its
+# temporary files got from the umask; Debian's own packages have 644 there.
+packed() { (umask 022 && "$@"); }
+
 # Runs a build step with its output in the log; shows the log's end if it fails.
 logged() {
     local name=$1
@@ -55,7 +59,7 @@ build_deb() {
     say "amd64 Debian package (release preset)"
     logged deb cmake --preset release -S "$src" -DQUORVEL_BUILD_TESTS=OFF -DQUORVEL_BUILD_BENCHMARKS=OFF
     logged deb cmake --build "$src/build/release" -j "$jobs"
-    logged deb cpack -G DEB --config "$src/build/release/CPackConfig.cmake" -B "$work/cpack/deb"
+    logged deb packed cpack -G DEB --config "$src/build/release/CPackConfig.cmake" -B "$work/cpack/deb"
     cp "$work"/cpack/deb/*.deb "$out/"
 }
 
@@ -67,7 +71,7 @@ build_deb_arm64() {
     say "arm64 Debian package (arm64 preset)"
     logged deb-arm64 cmake --preset arm64 -S "$src" -DQUORVEL_BUILD_TESTS=OFF -DQUORVEL_BUILD_BENCHMARKS=OFF
     logged deb-arm64 cmake --build --preset arm64 -j "$jobs"
-    (cd "$src" && logged deb-arm64 cpack --preset arm64 -B "$work/cpack/deb-arm64")
+    (cd "$src" && logged deb-arm64 packed cpack --preset arm64 -B "$work/cpack/deb-arm64")
     cp "$work"/cpack/deb-arm64/*.deb "$out/"
 }
 
@@ -84,7 +88,7 @@ windows_tree() {
 build_windows_zip() {
     say "Windows zip (windows preset)"
     windows_tree
-    logged windows cpack -G ZIP --config "$src/build/windows/CPackConfig.cmake" -B "$work/cpack/zip"
+    logged windows packed cpack -G ZIP --config "$src/build/windows/CPackConfig.cmake" -B "$work/cpack/zip"
     cp "$work"/cpack/zip/*.zip "$out/"
 }
 
@@ -95,7 +99,7 @@ build_windows_installer() {
         return
     fi
     say "Windows installer (NSIS)"
-    logged windows cpack -G NSIS --config "$src/build/windows/CPackConfig.cmake" -B "$work/cpack/nsis"
+    logged windows packed cpack -G NSIS --config "$src/build/windows/CPackConfig.cmake" -B "$work/cpack/nsis"
     cp "$work"/cpack/nsis/*.exe "$out/"
 }
 
