@@ -23,8 +23,9 @@ artefacts=(source deb deb-arm64 windows-zip windows-installer pages site)
 say() { printf '%s\n' "$*"; }
 
 # CPack writes the members of a .deb's outer archive with the modes its
-# temporary files got from the umask; Debian's own packages have 644 there.
-packed() { (umask 022 && "$@"); }
+# temporary files got from the umask (Debian's own packages have 644 there),
+# and a zip's members with their times in the local time zone.
+packed() { (umask 022 && TZ=UTC "$@"); }
 
 # Runs a build step with its output in the log; shows the log's end if it fails.
 logged() {
@@ -94,8 +95,8 @@ build_windows_zip() {
 
 build_windows_installer() {
     windows_tree
-    if ! grep -q NSIS "$src/build/windows/CPackConfig.cmake"; then
-        say "Windows installer: skipped, this commit's Windows build makes none (no NSIS in its CPack set-up)"
+    if ! grep -Eq '^set\(CPACK_GENERATOR "([^"]*;)?NSIS[;"]' "$src/build/windows/CPackConfig.cmake"; then
+        say "Windows installer: skipped, this commit's Windows build makes none (NSIS is not among its CPack generators)"
         return
     fi
     say "Windows installer (NSIS)"
