@@ -152,7 +152,7 @@ write_buildinfo() {
                 sed -n 's/^ii  */ /p'
         done
         local tarballs=("$checkout"/build/windows-deps/source/freeglut_*.orig.tar.*)
-        if [ -f "${tarballs[0]}" ]; then
+        if [ -d "$src/build/windows" ] && [ -f "${tarballs[0]}" ]; then
             say "Checksums-Sha256-Windows-Libraries:"
             (cd "$(dirname "${tarballs[0]}")" && sha256sum "$(basename "${tarballs[0]}")" | sed 's/^/ /')
         fi
