@@ -6,7 +6,10 @@
 # Groups: build (the default: what building the Linux programs needs, with
 # dpkg-dev for the hardening flags of Release builds), test
 # (the Linux tests, the package checks and the benchmarks), windows (the cross
-# build and its tests under Wine), web (the browser build and its tests).
+# build and its tests under Wine), web (the browser build and its tests),
+# release (what tools/release.sh --check needs besides the builds: a faked
+# clock for the second build, diffoscope and the unpackers it reads archives
+# with).
 set -euo pipefail
 
 declare -A group_packages=(
@@ -14,6 +17,7 @@ declare -A group_packages=(
     [test]="clang clang-tidy libgtest-dev libgmock-dev libbenchmark-dev xvfb libxtst-dev libpng-dev valgrind strace file groff-base lintian desktop-file-utils appstream x11-utils"
     [windows]="g++-mingw-w64-x86-64-posix wine wine64 googletest xvfb libx11-dev libxtst-dev"
     [web]="emscripten node-acorn nodejs npm"
+    [release]="faketime unzip xxd"
 )
 # Installed without the packages they only recommend, which would bring in
 # system services a build machine has no use for.
@@ -22,6 +26,7 @@ declare -A group_lean_packages=(
     [test]=""
     [windows]=""
     [web]="chromium"
+    [release]="diffoscope"
 )
 
 groups=("$@")
