@@ -194,10 +194,11 @@ check() {
     (umask 022 && TZ=UTC LC_ALL=C.UTF-8 release_into "$first/work" "$first/dist")
     say "=== Second build: TZ=Pacific/Kiritimati, LC_ALL=POSIX, umask 077, the clock 400 days on"
     (umask 077 && TZ=Pacific/Kiritimati LC_ALL=POSIX faketime -f +400d \
-        "$0" --only "$(IFS=, && echo "${selected[*]}")" --into "$second/work" "$second/dist")
+        "$0" --commit "$commit" --only "$(IFS=, && echo "${selected[*]}")" --into "$second/work" "$second/dist")
     say "=== SHA256SUMS, first build | second build"
     paste -d '|' "$first/dist/SHA256SUMS" "$second/dist/SHA256SUMS" | sed 's/|/ | /'
     if cmp -s "$first/dist/SHA256SUMS" "$second/dist/SHA256SUMS"; then
+        list_out "$first/dist"
         say "The two builds are the same, byte for byte."
         return
     fi
@@ -211,20 +212,18 @@ check() {
     exit 1
 }
 
+# The release's commit, its time and version; the second build of --check is
+# given the commit of the first.
 commit=$(git rev-parse HEAD)
-export SOURCE_DATE_EPOCH
-SOURCE_DATE_EPOCH=$(git log -1 --format=%ct "$commit")
-version=$(git show "$commit:CMakeLists.txt" | sed -n 's/^project(quorvel VERSION \([0-9.]*\) .*/\1/p')
-[ -n "$version" ] || { say "No project version in CMakeLists.txt" >&2; exit 1; }
-
 mode=release
 selected=("${artefacts[@]}")
+into=()
 while [ $# -gt 0 ]; do
     case $1 in
         --check) mode=check ;;
         --only) IFS=, read -r -a selected <<<"$2"; shift ;;
-        # The second build of --check, started under faketime.
-        --into) shift; release_into "$1" "$2"; shift 2; exit 0 ;;
+        --commit) commit=$2; shift ;;
+        --into) mode=into; into=("$2" "$3"); shift 2 ;;
         *) say "usage: tools/release.sh [--check] [--only NAME,...]" >&2; exit 2 ;;
     esac
     shift
@@ -232,13 +231,19 @@ done
 for name in "${selected[@]}"; do
     [[ " ${artefacts[*]} " == *" $name "* ]] || { say "No artefact '$name': choose from ${artefacts[*]}" >&2; exit 2; }
 done
-[ -z "$(git status --porcelain --untracked-files=no)" ] ||
-    say "Uncommitted changes are not in the release: it is built from commit $commit."
+export SOURCE_DATE_EPOCH
+SOURCE_DATE_EPOCH=$(git log -1 --format=%ct "$commit")
+version=$(git show "$commit:CMakeLists.txt" | sed -n 's/^project(quorvel VERSION \([0-9.]*\) .*/\1/p')
+[ -n "$version" ] || { say "No project version in CMakeLists.txt" >&2; exit 1; }
 
-if [ "$mode" = check ]; then
-    check
-else
-    say "Quorvel $version, commit $commit"
-    release_into "$checkout/build/release-work" "$checkout/dist"
-    list_out "$checkout/dist"
-fi
+case $mode in
+    into) release_into "${into[@]}" ;;
+    check) check ;;
+    release)
+        [ -z "$(git status --porcelain --untracked-files=no)" ] ||
+            say "Uncommitted changes are not in the release: it is built from commit $commit."
+        say "Quorvel $version, commit $commit"
+        release_into "$checkout/build/release-work" "$checkout/dist"
+        list_out "$checkout/dist"
+        ;;
+esac

@@ -3,10 +3,10 @@
 # package test), the same suite under AddressSanitizer and
 # UndefinedBehaviorSanitizer, the web pages and their tests in headless
 # Chromium, then clang-tidy over the sources; then the Windows build and its
-# tests under Wine.
+# tests under Wine; last, the release built twice and compared byte for byte.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-tools/setup.sh build test windows web
+tools/setup.sh build test windows web release
 for preset in debug sanitize; do
     cmake --preset "$preset"
     cmake --build --preset "$preset" -j "$(nproc)"
@@ -29,3 +29,7 @@ ctest --preset windows
 cmake --preset wine
 cmake --build --preset wine -j "$(nproc)"
 ctest --preset wine
+
+# Every release artefact built twice, in two folders with different time
+# zones, locales, umasks and clocks, and compared byte for byte.
+tools/release.sh --check
