@@ -148,7 +148,7 @@ write_buildinfo() {
         say "Build-Architecture: $(dpkg --print-architecture)"
         say "Installed-Build-Depends:"
         for package in "${toolchain_packages[@]}"; do
-            dpkg-query -W -f='${db:Status-Abbrev}${Package} (= ${Version})\n' "$package" 2>/dev/null |
+            dpkg-query -W -f='${db:Status-Abbrev}${binary:Package} (= ${Version})\n' "$package" 2>/dev/null |
                 sed -n 's/^ii  */ /p'
         done
         local tarballs=("$checkout"/build/windows-deps/source/freeglut_*.orig.tar.*)
