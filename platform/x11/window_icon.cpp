@@ -15,14 +15,15 @@ const unsigned char kIcon48[] = {
 const unsigned char kIcon64[] = {
 #include "icon-64.inc"
 };
-static_assert(sizeof(kIcon48) == 48 * 48 * 4 && sizeof(kIcon64) == 64 * 64 * 4);
+constexpr std::size_t kBytesPerPixel = 4;
+static_assert(sizeof(kIcon48) == kBytesPerPixel * 48 * 48 && sizeof(kIcon64) == kBytesPerPixel * 64 * 64);
 
 // One image of the property: its width and height, then each pixel as
 // 0xAARRGGBB. Xlib passes format-32 data as longs, whatever their width.
 void AppendImage(std::vector<unsigned long>& data, unsigned long side, const unsigned char* rgba) {
     data.push_back(side);
     data.push_back(side);
-    for (std::size_t pixel = 0; pixel < side * side; ++pixel, rgba += 4) {
+    for (std::size_t pixel = 0; pixel < side * side; ++pixel, rgba += kBytesPerPixel) {
         data.push_back(static_cast<unsigned long>(rgba[3]) << 24 | static_cast<unsigned long>(rgba[0]) << 16 |
                        static_cast<unsigned long>(rgba[1]) << 8 | rgba[2]);
     }
