@@ -70,9 +70,13 @@ build_deb_arm64() {
         return
     fi
     say "arm64 Debian package (arm64 preset)"
-    logged deb-arm64 cmake --preset arm64 -S "$src" -DQUORVEL_BUILD_TESTS=OFF -DQUORVEL_BUILD_BENCHMARKS=OFF
-    logged deb-arm64 cmake --build --preset arm64 -j "$jobs"
-    (cd "$src" && logged deb-arm64 packed cpack --preset arm64 -B "$work/cpack/deb-arm64")
+    # Build and package presets are looked up in the current folder.
+    (
+        cd "$src"
+        logged deb-arm64 cmake --preset arm64 -DQUORVEL_BUILD_TESTS=OFF -DQUORVEL_BUILD_BENCHMARKS=OFF
+        logged deb-arm64 cmake --build --preset arm64 -j "$jobs"
+        logged deb-arm64 packed cpack --preset arm64 -B "$work/cpack/deb-arm64"
+    )
     cp "$work"/cpack/deb-arm64/*.deb "$out/"
 }
 
