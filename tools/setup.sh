@@ -5,16 +5,16 @@
 #   tools/setup.sh [GROUP...]
 # Groups: build (the default: what building the Linux programs needs, with
 # dpkg-dev for the hardening flags of Release builds), test
-# (the Linux tests, the package checks and the benchmarks), windows (the cross
-# build and its tests under Wine), web (the browser build and its tests),
-# release (what tools/release.sh --check needs besides the builds: a faked
-# clock for the second build, diffoscope and the unpackers it reads archives
-# with).
+# (the Linux tests, the package checks and the benchmarks, whose statistics
+# python3 works out), windows (the cross build and its tests under Wine), web
+# (the browser build and its tests), release (what tools/release.sh --check
+# needs besides the builds: a faked clock for the second build, diffoscope and
+# the unpackers it reads archives with).
 set -euo pipefail
 
 declare -A group_packages=(
     [build]="cmake make g++ pkg-config freeglut3-dev libglu1-mesa-dev libgl1-mesa-dev libgl1-mesa-dri libx11-dev"
-    [test]="clang clang-tidy libgtest-dev libgmock-dev libbenchmark-dev xvfb libxtst-dev libpng-dev valgrind strace file groff-base lintian desktop-file-utils appstream x11-utils"
+    [test]="python3 clang clang-tidy libgtest-dev libgmock-dev libbenchmark-dev xvfb libxtst-dev libpng-dev valgrind strace file groff-base lintian desktop-file-utils appstream x11-utils"
     [windows]="g++-mingw-w64-x86-64-posix wine wine64 googletest xvfb libx11-dev libxtst-dev"
     [web]="emscripten node-acorn nodejs npm"
     [release]="faketime unzip xxd"
