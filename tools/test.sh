@@ -3,10 +3,11 @@
 # package test), the same suite under AddressSanitizer and
 # UndefinedBehaviorSanitizer, the web pages and their tests in headless
 # Chromium, then clang-tidy over the sources; then the Windows build and its
-# tests under Wine; then the arm64 build and its tests under qemu.
+# tests under Wine; then the arm64 build and its tests under qemu; last, the
+# release built twice and compared byte for byte.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-tools/setup.sh build test windows web arm64
+tools/setup.sh build test windows web arm64 release
 for preset in debug sanitize; do
     cmake --preset "$preset"
     cmake --build --preset "$preset" -j "$(nproc)"
@@ -38,3 +39,7 @@ for preset in arm64 qemu; do
     cmake --build --preset "$preset" -j "$(nproc)"
     ctest --preset "$preset"
 done
+
+# Every release artefact built twice, in two folders with different time
+# zones, locales, umasks and clocks, and compared byte for byte.
+tools/release.sh --check
