@@ -22,6 +22,7 @@ rooms=(
     "memory beside"
     "windows alone"
     "web alone"
+    "qemu alone"
 )
 
 usage() {

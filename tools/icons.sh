@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Renders the viewer's icons from the real viewer under Xvfb: the figure of
 # one frame, cut out of the window's clear colour onto a transparent square,
-# at each size of the hicolor theme in packaging/icons/.
+# at each size of the hicolor theme in packaging/icons/, and the raw pixels
+# of two of them for the X11 window's icon.
 #   tools/icons.sh [BUILD_DIR]    (default build/release)
 # What the build needs: see tools/capture-frames.sh.
 set -euo pipefail
@@ -31,4 +32,10 @@ for size in "${sizes[@]}"; do
     # Without the date chunks and other metadata the files only change when the picture does.
     convert "$scratch/square.png" -resize "${size}x${size}" -strip -define png:exclude-chunks=date,time "$icon"
     ls -l "$icon"
+done
+# The X11 window's own icon: the same pixels, 48 and 64 px, as raw RGBA that
+# the build compiles in (platform/x11/window_icon.cpp).
+for size in 48 64; do
+    convert "packaging/icons/hicolor/${size}x${size}/apps/$name.png" -depth 8 "rgba:platform/x11/icon-$size.rgba"
+    ls -l "platform/x11/icon-$size.rgba"
 done

@@ -1,6 +1,7 @@
 // Finding, reading, resizing and typing into a window through Xlib and XTest.
 #include "x11_probe.h"
 
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
@@ -97,6 +98,29 @@ std::optional<WindowClassNames> X11Probe::WindowClass(Window window) {
     if (hint.res_name != nullptr) XFree(hint.res_name);
     if (hint.res_class != nullptr) XFree(hint.res_class);
     return names;
+}
+
+std::vector<unsigned long> X11Probe::Cardinals(Window window, const char* property) {
+    const Atom atom = XInternAtom(display, property, True);
+    if (atom == 0) return {};  // a name no client has used: no window has it
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long remaining = 0;
+    unsigned char* data = nullptr;
+    // Up to 4 MiB of the property.
+    if (XGetWindowProperty(display, window, atom, 0, 1L << 20, False, XA_CARDINAL, &type, &format, &count,
+                           &remaining, &data) != Success) {
+        return {};
+    }
+    std::vector<unsigned long> values;
+    if (data != nullptr && type == XA_CARDINAL && format == 32) {
+        // Xlib widens each 32-bit value into a long with its sign: keep the 32 bits.
+        const auto* longs = reinterpret_cast<const unsigned long*>(data);
+        for (unsigned long i = 0; i < count; ++i) values.push_back(longs[i] & 0xffffffffUL);
+    }
+    if (data != nullptr) XFree(data);
+    return values;
 }
 
 std::optional<std::pair<int, int>> X11Probe::Size(Window window) {

@@ -61,6 +61,9 @@ struct X11Probe {
     FoundWindow WaitForWindow(const std::string& title, int tries, int pauseMs = 50);
     // The window's WM_CLASS, or nullopt where it has none.
     std::optional<WindowClassNames> WindowClass(Window window);
+    // The values of a CARDINAL property of the window (such as _NET_WM_ICON),
+    // empty where it has none.
+    std::vector<unsigned long> Cardinals(Window window, const char* property);
 
     // Width and height of the window's drawing area, or nullopt once it is gone.
     std::optional<std::pair<int, int>> Size(Window window);

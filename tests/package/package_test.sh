@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # Builds the .deb from a build tree with CPack and checks it: its control
 # fields, lintian, its manual pages, desktop entry, icons and AppStream data,
-# and that its changelog, AppStream release and version agree. Then unpacks
+# that its changelog, AppStream release and version agree, that its AppStream
+# keywords are the desktop entry's and that its copyright file names every
+# holder LICENSE names. Then unpacks
 # it into a scratch root and, under Xvfb, runs the unpacked quorvel-trace
 # until its start-up trace and first compile have appeared, and the unpacked
-# viewer until its window carries the class its desktop entry names.
-#   tests/package/package_test.sh BUILD_DIR SOURCE_DIR [CPACK]
+# viewer until its window carries the class its desktop entry names. A
+# cross build's programs run through LAUNCHER (qemu-aarch64-static, say).
+#   tests/package/package_test.sh BUILD_DIR SOURCE_DIR [CPACK [LAUNCHER]]
 set -euo pipefail
 
 # The start-up trace and one compile: 16 + 65 lines.
@@ -23,9 +26,10 @@ poll() {
 
 if [ "${1:-}" = "--inside-xvfb" ]; then
     root=$2 scratch=$3
+    launcher=("${@:4}")
     output=$scratch/trace.txt
     : >"$output"
-    "$root/usr/games/quorvel-trace" >"$output" 2>"$output.err" &
+    "${launcher[@]}" "$root/usr/games/quorvel-trace" >"$output" 2>"$output.err" &
     pid=$!
     # The program only ends on Escape or a signal; its output arrives one
     # compile at a time, so wait for the lines rather than for a time.
@@ -36,7 +40,7 @@ if [ "${1:-}" = "--inside-xvfb" ]; then
     wait "$pid" 2>/dev/null || true
     [ "$status" -eq 0 ] || { echo "quorvel-trace had ended before it was stopped:" >&2; cat "$output.err" >&2; exit 1; }
 
-    "$root/usr/games/quorvel" >/dev/null 2>"$scratch/viewer.err" &
+    "${launcher[@]}" "$root/usr/games/quorvel" >/dev/null 2>"$scratch/viewer.err" &
     pid=$!
     # WM_CLASS(STRING) = "quorvel", "Quorvel" once the window exists and is named.
     window_class() {
@@ -58,6 +62,7 @@ fi
 build=$(realpath "$1")
 source=$(realpath "$2")
 cpack=${3:-cpack}
+launcher=("${@:4}")
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 failures=0
@@ -157,6 +162,11 @@ else
     [ "${url:-}" = "${homepage%/}/docs/quorvel.png" ] || fail "the screenshot is '${url:-}', not the README's picture"
     file "$source/docs/quorvel.png" | grep -q "PNG image data, ${width:-0} x ${height:-0}," ||
         fail "the screenshot is said to be ${width:-?} x ${height:-?}: $(file "$source/docs/quorvel.png")"
+    # A software centre that reads only the metainfo finds the viewer by the
+    # same words as a menu that reads the desktop entry.
+    keywords=$(sed -n 's|.*<keyword>\(.*\)</keyword>.*|\1;|p' "$metainfo" | tr -d '\n')
+    [ -n "$keywords" ] && [ "$keywords" = "$(key Keywords)" ] ||
+        fail "the AppStream keywords are '$keywords', the desktop entry's '$(key Keywords)'"
     changelog=$root/usr/share/doc/quorvel/changelog.gz
     if [ -f "$changelog" ]; then
         gzip -dc "$changelog" >"$scratch/changelog"
@@ -168,9 +178,20 @@ else
             fail "the AppStream data's latest release is '$latest', not $version of $top_date"
     fi
 fi
+
+# Every holder that LICENSE names, with the years, in the copyright file's
+# Copyright fields (a field's value runs on in the lines indented under it).
+copyright=$root/usr/share/doc/quorvel/copyright
+awk '/^Copyright:/ { sub(/^Copyright: */, ""); print; on = 1; next }
+     on && /^ / { sub(/^ +/, ""); print; next }
+     { on = 0 }' "$copyright" >"$scratch/holders.txt"
+while read -r holder; do
+    grep -qxF "$holder" "$scratch/holders.txt" || fail "the copyright file does not name '$holder', whom LICENSE names"
+done < <(sed -n 's/^Copyright (c) //p' "$source/LICENSE")
+grep -q '^Copyright (c) ' "$source/LICENSE" || fail "LICENSE names no holder"
 [ "$failures" -eq 0 ] || exit 1
 
-"$source/tools/with-xvfb.sh" "$0" --inside-xvfb "$root" "$scratch" || exit 1
+"$source/tools/with-xvfb.sh" "$0" --inside-xvfb "$root" "$scratch" "${launcher[@]}" || exit 1
 
 # What the first compile of the run prints: the marking of all sixteen pieces,
 # then ModelCube and the revolving of pieces 0, 1, 4 and 5 of each group.
@@ -199,5 +220,6 @@ startup_class=$(sed -n 's/^StartupWMClass=//p' "$entry")
 
 echo "package $(basename "$deb"): Depends: $depends"
 echo "lintian --pedantic --display-info, desktop-file-validate and appstreamcli validate --pedantic --no-net: no issue"
+echo "the AppStream keywords are the desktop entry's; the copyright file names every holder LICENSE names"
 echo "installed quorvel-trace printed the expected first $expected_lines lines"
 echo "installed quorvel's window has the class $startup_class, as its desktop entry says"
