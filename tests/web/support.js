@@ -31,20 +31,42 @@ function Printed(lines) {
 
 const kLimitMs = 60000;  // a generous limit for anything awaited
 
-async function PollUntil(condition, what) {
+// Why an open program's page has already failed, if it has: an error it
+// threw, or its status line saying that the program failed or could not start.
+async function PageFailure({ page, errors }) {
+    if (errors.length > 0) return `the page threw ${errors.join('; ')}`;
+    const [state, status] = await page.evaluate(() => [document.body.dataset.state, document.getElementById('status').textContent]);
+    return state === 'failed' ? `the page says "${status}"` : null;
+}
+
+// Polls the condition until it holds. The condition may throw to say that
+// it never will; and with an open program, a page that fails ends the wait
+// at once, with the cause.
+async function PollUntil(condition, what, program) {
     for (const start = Date.now(); Date.now() - start < kLimitMs;) {
         if (await condition()) return;
+        const failure = program ? await PageFailure(program) : null;
+        if (failure) throw new Error(`while waiting for ${what}: ${failure}`);
         await new Promise((resolve) => setTimeout(resolve, 20));
     }
     throw new Error(`gave up waiting for ${what}`);
+}
+
+// A condition for PollUntil: the list has exactly count entries, and fails
+// as soon as it has more.
+function CountReaches(list, count, what) {
+    return () => {
+        if (list.length > count) throw new Error(`${list.length} ${what}, more than the ${count} expected`);
+        return list.length === count;
+    };
 }
 
 function FramesDrawn(page) {
     return page.evaluate(() => Module.framesDrawn);
 }
 
-async function WaitForFrames(page, count) {
-    await page.waitForFunction((n) => Module.framesDrawn >= n, count, { timeout: kLimitMs });
+async function WaitForFrames(program, count) {
+    await PollUntil(async () => (await FramesDrawn(program.page)) >= count, `frame ${count}`, program);
 }
 
 // Frames drawn while the page sees the given number of display refreshes.
@@ -63,10 +85,10 @@ function FramesOverRefreshes(page, refreshes) {
 
 // Lets a page held at its frame limit draw on to the given frame and hold
 // there, with that frame on the screen.
-async function HoldAt(page, frame) {
-    await page.evaluate((n) => { Module.frameLimit = n; }, frame);
-    await WaitForFrames(page, frame);
-    await FramesOverRefreshes(page, 2);
+async function HoldAt(program, frame) {
+    await program.page.evaluate((n) => { Module.frameLimit = n; }, frame);
+    await WaitForFrames(program, frame);
+    await FramesOverRefreshes(program.page, 2);
 }
 
 async function CanvasPicture(page) {
@@ -89,6 +111,6 @@ function DesktopFrame(program, frame) {
 }
 
 module.exports = {
-    PagePath, expected, Printed, PollUntil, FramesDrawn, WaitForFrames, FramesOverRefreshes, HoldAt,
+    PagePath, expected, Printed, PollUntil, CountReaches, FramesDrawn, WaitForFrames, FramesOverRefreshes, HoldAt,
     CanvasPicture, DesktopFrame,
 };
