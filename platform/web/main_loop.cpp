@@ -30,6 +30,7 @@ int framesDrawn = 0;
 
 // clang-format off
 EM_JS(int, PageFrameLimit, (), { return Module['frameLimit'] | 0; });
+EM_JS(bool, ToolkitRedrawsThisRefresh, (), { return GLUT.requestedAnimationFrame; });
 EM_JS(void, KeepRuntimeAlive, (), { runtimeKeepalivePush(); });
 EM_JS(void, LetRuntimeEnd, (), { runtimeKeepalivePop(); });
 EM_JS(void, TellPageFramesDrawn, (int count), { if (Module['onFrameDrawn']) Module['onFrameDrawn'](count); });
@@ -45,10 +46,11 @@ bool FrameLimitReached() {
 }
 
 // A page held at its frame limit keeps the loop waiting, so that raising
-// the limit draws on.
+// the limit draws on. The toolkit's main loop draws the first frame itself,
+// in the first refresh, which then gets no other.
 EM_BOOL DrawOnRefresh(double, void*) {
     refreshLoopRunning = idleCallback != nullptr && !programEnded;
-    if (refreshLoopRunning && !FrameLimitReached()) idleCallback();
+    if (refreshLoopRunning && !FrameLimitReached() && !ToolkitRedrawsThisRefresh()) idleCallback();
     return refreshLoopRunning ? EM_TRUE : EM_FALSE;
 }
 

@@ -9,7 +9,7 @@ const { LaunchBrowser, OpenProgram } = require('./browser');
 const { CompareFrames } = require('./images');
 const {
     PagePath, expected, Printed, PollUntil, CountReaches, FramesDrawn, WaitForFrames, FramesOverRefreshes, HoldAt,
-    CanvasPicture,
+    CanvasPicture, FrameAfter,
 } = require('./support');
 
 const kTraceLinesPerFrame = 65;
@@ -43,6 +43,10 @@ describe('the viewer page', () => {
         assert.equal(Printed(lines), expected.banner);
         await PollUntil(async () => (await page.textContent('#output')) + '\n' === expected.banner, 'the banner on the page', program);
         assert.match(await Status(page), /^Running\./);
+        // What assistive technology is told: the picture is an image with a
+        // label, and the status line is read out when it changes.
+        assert.deepEqual(await page.evaluate(() => [canvas.getAttribute('role'), canvas.getAttribute('aria-label').length > 20,
+            document.getElementById('status').getAttribute('aria-live')]), ['img', true, 'polite']);
         assert.deepEqual(errors, []);
         await page.close();
     });
@@ -123,39 +127,6 @@ describe('keys', () => {
     }
 });
 
-// The ways a visitor presses a button: with the mouse, or with Tab to reach
-// it and Enter to press it.
-const kPresses = {
-    click: (page, key) => page.click(`button[aria-keyshortcuts="${key}"]`),
-    async keyboard(page, key) {
-        await page.focus('canvas');
-        const order = await page.$$eval('#controls button', (all) => all.map((button) => button.getAttribute('aria-keyshortcuts')));
-        for (let step = 0; step <= order.indexOf(key); ++step) await page.keyboard.press('Tab');
-        assert.equal(await page.evaluate(() => document.activeElement.getAttribute('aria-keyshortcuts')), key);
-        await page.keyboard.press('Enter');
-    },
-};
-
-// The picture at a frame after the given keys were pressed at frame 4,
-// either as keys or with the page's buttons. The bob of the tracing build
-// shows by a hair on every other frame, so the frame held is an odd number
-// of frames after the keys.
-async function FrameAfter(program, keys, press) {
-    const opened = await OpenProgram(browser, PagePath(program), { frames: 4 });
-    await WaitForFrames(opened, 4);
-    if (press === 'keys') {
-        await opened.page.locator('canvas').click();
-        for (const key of keys) await opened.page.keyboard.press(key);
-    } else {
-        for (const key of keys) await kPresses[press](opened.page, key);
-    }
-    await HoldAt(opened, 17);
-    const picture = await CanvasPicture(opened.page);
-    assert.deepEqual(opened.errors, []);
-    await opened.page.close();
-    return picture;
-}
-
 describe('a button does what its key does', () => {
     const cases = [
         { program: 'quorvel', keys: ['t'], press: 'click' },
@@ -168,9 +139,9 @@ describe('a button does what its key does', () => {
     ];
     for (const { program, keys, press } of cases) {
         it(`${program}: ${keys.join(' ')} pressed by ${press === 'click' ? 'mouse' : 'Tab and Enter'}`, async () => {
-            const byButtons = await FrameAfter(program, keys, press);
-            const byKeys = await FrameAfter(program, keys, 'keys');
-            const untouched = await FrameAfter(program, [], 'keys');
+            const byButtons = await FrameAfter(browser, program, keys, press);
+            const byKeys = await FrameAfter(browser, program, keys, 'keys');
+            const untouched = await FrameAfter(browser, program, [], 'keys');
             assert.equal(CompareFrames(byButtons, byKeys).differing, 0, 'the same frame as after the keys');
             assert.ok(CompareFrames(byKeys, untouched).differing > 0, 'the keys changed the frame');
         });

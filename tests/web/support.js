@@ -1,12 +1,15 @@
 // What the browser tests share: where the pages and the desktop programs
 // are (from the environment CTest sets), the expected texts, waiting for
-// frames and display refreshes, and the canvas as a picture.
+// frames and display refreshes, the ways of pressing a key's button, and the
+// canvas as a picture.
 'use strict';
 
+const assert = require('node:assert/strict');
 const { execFileSync } = require('node:child_process');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
+const { OpenProgram } = require('./browser');
 const { DecodePng, ReadPpm } = require('./images');
 
 function Setting(name) {
@@ -95,6 +98,40 @@ async function CanvasPicture(page) {
     return DecodePng(await page.locator('canvas').screenshot());
 }
 
+// The ways a visitor presses a button: with a finger, with the mouse, or
+// with Tab to reach it and Enter to press it.
+const kPresses = {
+    tap: (page, key) => page.tap(`button[aria-keyshortcuts="${key}"]`),
+    click: (page, key) => page.click(`button[aria-keyshortcuts="${key}"]`),
+    async keyboard(page, key) {
+        await page.focus('canvas');
+        const order = await page.$$eval('#controls button', (all) => all.map((button) => button.getAttribute('aria-keyshortcuts')));
+        for (let step = 0; step <= order.indexOf(key); ++step) await page.keyboard.press('Tab');
+        assert.equal(await page.evaluate(() => document.activeElement.getAttribute('aria-keyshortcuts')), key);
+        await page.keyboard.press('Enter');
+    },
+};
+
+// The picture at a frame after the given keys were pressed at frame 4,
+// either as keys or with the page's buttons. The bob of the tracing build
+// shows by a hair on every other frame, so the frame held is an odd number
+// of frames after the keys.
+async function FrameAfter(browser, program, keys, press) {
+    const opened = await OpenProgram(browser, PagePath(program), { frames: 4 });
+    await WaitForFrames(opened, 4);
+    if (press === 'keys') {
+        await opened.page.locator('canvas').click();
+        for (const key of keys) await opened.page.keyboard.press(key);
+    } else {
+        for (const key of keys) await kPresses[press](opened.page, key);
+    }
+    await HoldAt(opened, 17);
+    const picture = await CanvasPicture(opened.page);
+    assert.deepEqual(opened.errors, []);
+    await opened.page.close();
+    return picture;
+}
+
 // The desktop program's frame after the given number of swaps, read back
 // under a private Xvfb with Mesa's software renderer.
 function DesktopFrame(program, frame) {
@@ -112,5 +149,5 @@ function DesktopFrame(program, frame) {
 
 module.exports = {
     PagePath, expected, Printed, PollUntil, CountReaches, FramesDrawn, WaitForFrames, FramesOverRefreshes, HoldAt,
-    CanvasPicture, DesktopFrame,
+    CanvasPicture, kPresses, FrameAfter, DesktopFrame,
 };
