@@ -64,4 +64,4 @@ async function OpenProgram(browser, pagePath, { frames } = {}) {
     return { page, lines, errors };
 }
 
-module.exports = { LaunchBrowser, OpenProgram };
+module.exports = { FindChromium, kQuietFlags, LaunchBrowser, OpenProgram };

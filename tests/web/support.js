@@ -25,6 +25,11 @@ function PagePath(program) {
     return page;
 }
 
+// The web build's site folder, beside its folder of pages.
+function SiteFolder() {
+    return path.resolve(Setting('QUORVEL_WEB_PAGES'), '..', 'site');
+}
+
 const expected = JSON.parse(execFileSync(Setting('QUORVEL_EXPECTED_TEXTS'), { encoding: 'utf8' }));
 
 // Console lines back into the bytes printed: each line ended by its newline.
@@ -148,6 +153,6 @@ function DesktopFrame(program, frame) {
 }
 
 module.exports = {
-    PagePath, expected, Printed, PollUntil, CountReaches, FramesDrawn, WaitForFrames, FramesOverRefreshes, HoldAt,
+    PagePath, SiteFolder, expected, Printed, PollUntil, CountReaches, FramesDrawn, WaitForFrames, FramesOverRefreshes, HoldAt,
     CanvasPicture, kPresses, FrameAfter, DesktopFrame,
 };
