@@ -21,7 +21,7 @@ declare -A group_lean_packages=(
     [build]="dpkg-dev"
     [test]=""
     [windows]=""
-    [web]="chromium"
+    [web]="chromium firefox-esr"
 )
 
 groups=("$@")

@@ -99,8 +99,10 @@ async function HoldAt(program, frame) {
     await FramesOverRefreshes(program.page, 2);
 }
 
+// The canvas as the screen shows it (through either browser driver).
 async function CanvasPicture(page) {
-    return DecodePng(await page.locator('canvas').screenshot());
+    const canvas = await page.$('canvas');
+    return DecodePng(Buffer.from(await canvas.screenshot()));
 }
 
 // The ways a visitor presses a button: with a finger, with the mouse, or
