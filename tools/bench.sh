@@ -8,8 +8,9 @@
 #   4. instructions per frame of each program's own code (callgrind);
 #   5. resident size over a long run and the number of display lists made;
 #   6. the Windows build's frame rate under Wine against the Linux build's;
-#   7. the web pages: their size gzipped, and frames drawn per frame shown in
-#      headless Chromium (needs tools/setup.sh web; built with the web preset).
+#   7. the web pages: their size gzipped, frames drawn per frame shown and the
+#      main thread's task time per frame in headless Chromium (needs
+#      tools/setup.sh web; built with the web preset).
 # Frames are counted by bench/frame_counter.cpp, preloaded into the programs.
 #   tools/bench.sh [--quick] [BUILD_DIR]
 # Without BUILD_DIR it builds the release preset into build/release. --quick
@@ -399,20 +400,26 @@ if command -v emcc >/dev/null 2>&1 && command -v chromium >/dev/null 2>&1 && com
     cmake --build --preset web >&2
     (cd tests/web && npm ci --no-audit --no-fund --prefer-offline >&2)
     echo "  Frames are counted by the canvas clears that begin them; a refresh shows the last frame drawn before it."
-    echo "  Counted after a warm-up of 300 frames; the heap is read before and after the counted refreshes."
+    echo "  Counted after a warm-up of 300 frames; the heap is read before and after the counted refreshes, and"
+    echo "  the main thread's task time (DevTools protocol, Performance.getMetrics) over them."
     for name in quorvel quorvel-trace; do
         bytes=$(wc -c <"build/web/bin/$name.html")
         gzipped=$(gzip -9 -c "build/web/bin/$name.html" | wc -c)
         verdict "$name.html gzipped (target < 100 KiB)" "$([ "$gzipped" -lt 102400 ] && echo 1 || echo 0)" \
             "$(printf '%.1f KiB gzipped (%.1f KiB as built)' "$(calc "$gzipped / 1024")" "$(calc "$bytes / 1024")")"
     done
-    while read -r name refreshes shown drawn heap_before heap_after; do
+    declare -A task_ms
+    while read -r name refreshes shown drawn heap_before heap_after task_per_frame; do
+        task_ms[$name]=$task_per_frame
         ratio=$(calc "($shown > 0) ? $drawn / $shown : 0")
         verdict "$name frames drawn per frame shown (target 1.00)" "$(calc "($ratio < 1.005) ? 1 : 0")" \
             "$(printf '%.2f (%d drawn, %d of %d refreshes showed a new one)' "$ratio" "$drawn" "$shown" "$refreshes")"
         printf '  %-50s %.0f -> %.0f KiB after garbage collection\n' "$name JavaScript heap over the refreshes" \
             "$(calc "$heap_before / 1024")" "$(calc "$heap_after / 1024")"
     done < <(node bench/web_frames.js "$web_refreshes" build/web/bin/quorvel.html build/web/bin/quorvel-trace.html)
+    task_ratio=$(calc "${task_ms[quorvel-trace]} / ${task_ms[quorvel]}")
+    verdict "quorvel-trace main-thread task time per frame (target <= 3 x quorvel's)" "$(calc "($task_ratio <= 3) ? 1 : 0")" \
+        "$(printf '%.3f ms against %.3f ms, %.2f times' "${task_ms[quorvel-trace]}" "${task_ms[quorvel]}" "$task_ratio")"
 else
     echo "  skipped: emcc, chromium or npm missing (tools/setup.sh web)"
 fi

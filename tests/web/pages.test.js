@@ -41,7 +41,7 @@ describe('the viewer page', () => {
         });
         assert.deepEqual(canvas, [800, 600, 800, 600]);
         assert.equal(Printed(lines), expected.banner);
-        await PollUntil(async () => (await page.textContent('#output')) + '\n' === expected.banner, 'the banner on the page', program);
+        await PollUntil(async () => (await page.textContent('#output')) === expected.banner, 'the banner on the page', program);
         assert.match(await Status(page), /^Running\./);
         // What assistive technology is told: the picture is an image with a
         // label, and the status line is read out when it changes.
@@ -62,7 +62,7 @@ describe('the tracing build page', () => {
         await PollUntil(CountReaches(lines, TraceLinesAfter(frames + 1), 'lines'), 'the trace of every frame', program);
         const printed = Printed(lines);
         assert.equal(printed, expected.traceStartup + expected.traceBlock.repeat(frames + 1));
-        const latest = lines.slice(-kLinesShown).join('\n');
+        const latest = lines.slice(-kLinesShown).map((line) => line + '\n').join('');
         await PollUntil(async () => (await page.textContent('#output')) === latest, 'the latest lines on the page', program);
         assert.deepEqual(errors, []);
         await page.close();
