@@ -2,9 +2,11 @@
 // at the WebGL level from outside the program: every frame begins with one
 // clear of the canvas, and each display refresh shows the last frame drawn
 // before it. Prints one line per page: name, display refreshes counted,
-// refreshes that showed a new frame, frames drawn, and the page's JavaScript
+// refreshes that showed a new frame, frames drawn, the page's JavaScript
 // heap in use after a garbage collection before and after those refreshes,
-// in bytes, all after a warm-up of 300 frames.
+// in bytes, and the main thread's task time per frame drawn over them, in
+// milliseconds (the DevTools protocol's TaskDuration), all after a warm-up of
+// 300 frames.
 //   node bench/web_frames.js REFRESHES PAGE...
 'use strict';
 
@@ -44,11 +46,15 @@ function MeasureRefreshes(refreshes) {
     });
 }
 
-async function HeapInUse(devtools) {
-    await devtools.send('HeapProfiler.collectGarbage');
+async function Metric(devtools, name) {
     await devtools.send('Performance.enable');
     const { metrics } = await devtools.send('Performance.getMetrics');
-    return metrics.find((metric) => metric.name === 'JSHeapUsedSize').value;
+    return metrics.find((metric) => metric.name === name).value;
+}
+
+async function HeapInUse(devtools) {
+    await devtools.send('HeapProfiler.collectGarbage');
+    return Metric(devtools, 'JSHeapUsedSize');
 }
 
 async function Main() {
@@ -63,9 +69,12 @@ async function Main() {
             await tab.waitForFunction((n) => window.quorvelCounts.clears >= n, kWarmUpFrames, { timeout: 60000 });
             const devtools = await browser.context.newCDPSession(tab);
             const heapBefore = await HeapInUse(devtools);
+            const taskSecondsBefore = await Metric(devtools, 'TaskDuration');
             const result = await tab.evaluate(MeasureRefreshes, Number(refreshes));
+            const taskMs = 1000 * (await Metric(devtools, 'TaskDuration') - taskSecondsBefore);
             const heapAfter = await HeapInUse(devtools);
-            console.log(path.basename(page, '.html'), result.refreshes, result.shown, result.drawn, heapBefore, heapAfter);
+            console.log(path.basename(page, '.html'), result.refreshes, result.shown, result.drawn, heapBefore, heapAfter,
+                (taskMs / result.drawn).toFixed(3));
             await tab.close();
         }
     } finally {

@@ -3,7 +3,8 @@
 // idle timer draws several frames per refresh, and all but the last are never
 // seen). Frames stop for good when the program ends. A page may also hold
 // the frames after a number of them (its frameLimit), which keeps a known
-// frame on the canvas for the tests.
+// frame on the canvas for the tests. The page's buttons press the program's
+// keys through the same keyboard callback as the keyboard.
 //
 // The refresh loop keeps the runtime alive, as the toolkit's timers do, so
 // that it does not end as soon as a callback returns. exit() ends a runtime
@@ -29,9 +30,14 @@ int framesDrawn = 0;
 
 // clang-format off
 EM_JS(int, PageFrameLimit, (), { return Module['frameLimit'] | 0; });
+EM_JS(bool, ToolkitRedrawsThisRefresh, (), { return GLUT.requestedAnimationFrame; });
 EM_JS(void, KeepRuntimeAlive, (), { runtimeKeepalivePush(); });
 EM_JS(void, LetRuntimeEnd, (), { runtimeKeepalivePop(); });
 EM_JS(void, TellPageFramesDrawn, (int count), { if (Module['onFrameDrawn']) Module['onFrameDrawn'](count); });
+// A key pressed on the page carries the pointer's position, as the toolkit's keys do.
+EM_JS(void, OfferKeysToPage, (), {
+    Module['pressKey'] = function(key) { _PressKeyFromPage(key, Browser.mouseX | 0, Browser.mouseY | 0); };
+});
 // clang-format on
 
 bool FrameLimitReached() {
@@ -40,10 +46,11 @@ bool FrameLimitReached() {
 }
 
 // A page held at its frame limit keeps the loop waiting, so that raising
-// the limit draws on.
+// the limit draws on. The toolkit's main loop draws the first frame itself,
+// in the first refresh, which then gets no other.
 EM_BOOL DrawOnRefresh(double, void*) {
     refreshLoopRunning = idleCallback != nullptr && !programEnded;
-    if (refreshLoopRunning && !FrameLimitReached()) idleCallback();
+    if (refreshLoopRunning && !FrameLimitReached() && !ToolkitRedrawsThisRefresh()) idleCallback();
     return refreshLoopRunning ? EM_TRUE : EM_FALSE;
 }
 
@@ -79,6 +86,11 @@ void glutIdleFunc(void (*callback)()) {
 void glutKeyboardFunc(KeyboardCallback callback) {
     keyboardCallback = callback;
     ToolkitKeyboardFunc(callback ? KeyboardThatMayEnd : nullptr);
+    OfferKeysToPage();
+}
+
+EMSCRIPTEN_KEEPALIVE void PressKeyFromPage(int key, int x, int y) {
+    if (keyboardCallback != nullptr && !programEnded) KeyboardThatMayEnd(static_cast<unsigned char>(key), x, y);
 }
 
 void glutSwapBuffers() {

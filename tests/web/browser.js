@@ -24,17 +24,20 @@ const kQuietFlags = [
     '--no-first-run', '--disable-quic',
 ];
 
-// Chromium's sandbox cannot start as root; anyone else keeps it.
-async function LaunchBrowser() {
+// Chromium's sandbox cannot start as root; anyone else keeps it. The
+// options are the browser context's (a phone's screen, JavaScript off, a
+// preference for reduced motion) and args more command-line flags.
+async function LaunchBrowser({ args = [], ...options } = {}) {
     const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'quorvel-chromium-'));
     const runningAsRoot = typeof process.getuid === 'function' && process.getuid() === 0;
     const context = await chromium.launchPersistentContext(profile, {
         executablePath: FindChromium(),
         headless: true,
-        args: kQuietFlags,
+        args: [...kQuietFlags, ...args],
         chromiumSandbox: !runningAsRoot,
         viewport: { width: 800, height: 600 },
         offline: true,
+        ...options,
     });
     return {
         context,
@@ -46,14 +49,14 @@ async function LaunchBrowser() {
 }
 
 // Opens a program's page and collects what it prints on the console, one
-// entry per line, and the errors it throws. frames, when given, stops the
-// program's frames after that many.
+// entry per line (the page logs a frame's lines in one call), and the errors
+// it throws. frames, when given, stops the program's frames after that many.
 async function OpenProgram(browser, pagePath, { frames } = {}) {
     const page = await browser.context.newPage();
     const lines = [];
     const errors = [];
     page.on('console', (message) => {
-        if (message.type() === 'log') lines.push(message.text());
+        if (message.type() === 'log') lines.push(...message.text().split('\n'));
     });
     page.on('pageerror', (error) => errors.push(String(error)));
     const query = frames ? `?frames=${frames}` : '';
@@ -61,4 +64,4 @@ async function OpenProgram(browser, pagePath, { frames } = {}) {
     return { page, lines, errors };
 }
 
-module.exports = { LaunchBrowser, OpenProgram };
+module.exports = { FindChromium, kQuietFlags, LaunchBrowser, OpenProgram };

@@ -15,11 +15,11 @@ after(async () => { await browser.close(); });
 
 // A frozen page's canvas after the given number of frames.
 async function PageFrame(program, frames) {
-    const { page, errors } = await OpenProgram(browser, PagePath(program), { frames });
-    await HoldAt(page, frames);
-    const picture = await CanvasPicture(page);
-    assert.deepEqual(errors, []);
-    await page.close();
+    const opened = await OpenProgram(browser, PagePath(program), { frames });
+    await HoldAt(opened, frames);
+    const picture = await CanvasPicture(opened.page);
+    assert.deepEqual(opened.errors, []);
+    await opened.page.close();
     return picture;
 }
 
@@ -56,8 +56,9 @@ describe('the figure', () => {
 describe('frame pacing', () => {
     for (const program of ['quorvel', 'quorvel-trace']) {
         it(`${program}: draws one frame per display refresh`, async () => {
-            const { page } = await OpenProgram(browser, PagePath(program));
-            await WaitForFrames(page, 10);
+            const opened = await OpenProgram(browser, PagePath(program));
+            const { page } = opened;
+            await WaitForFrames(opened, 10);
             const refreshes = 120;
             const drawn = await FramesOverRefreshes(page, refreshes);
             // The page's counting refresh and the program's run in the same

@@ -12,8 +12,14 @@ before(async () => { browser = await LaunchBrowser(); });
 after(async () => { await browser.close(); });
 
 it('display lists follow GL: compile, call, recompile, compile and execute, nesting, colours', async () => {
-    const { page, lines, errors } = await OpenProgram(browser, PagePath('quorvel-list-probe', 'QUORVEL_WEB_TEST_PAGES'));
-    await PollUntil(() => lines.some((line) => line.startsWith('checks ')), 'the end of the checks');
+    const probe = await OpenProgram(browser, PagePath('quorvel-list-probe', 'QUORVEL_WEB_TEST_PAGES'));
+    const { page, lines, errors } = probe;
+    // A check that fails ends the wait at once, as does a page that stops.
+    await PollUntil(() => {
+        const failed = lines.find((line) => line.startsWith('not ok'));
+        if (failed) throw new Error(failed);
+        return lines.some((line) => line.startsWith('checks '));
+    }, 'the end of the checks', probe);
     const results = lines.filter((line) => /^(not )?ok /.test(line));
     assert.deepEqual(results.filter((line) => line.startsWith('not ok')), []);
     assert.equal(`checks ${results.length}`, lines.find((line) => line.startsWith('checks ')));

@@ -1,20 +1,27 @@
 // Writes a screenshot of a program's whole page in headless Chromium, held
-// at a given frame: docs/install.md's picture of the page.
-//   node tests/web/page_screenshot.js PAGE FRAME OUTPUT.png
+// at a given frame: the pictures of the page in docs/. With "phone" the page
+// is seen as a phone shows it (390 by 844 CSS pixels, three device pixels to
+// each, touch), and the picture is kept in CSS pixels.
+//   node tests/web/page_screenshot.js PAGE FRAME OUTPUT.png [phone]
 'use strict';
 
 const path = require('node:path');
 const { LaunchBrowser, OpenProgram } = require('./browser');
 
+const kPhone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+
 async function Main() {
-    const [pagePath, frame, output] = process.argv.slice(2);
-    const browser = await LaunchBrowser();
+    const [pagePath, frame, output, screen] = process.argv.slice(2);
+    const browser = await LaunchBrowser(screen === 'phone' ? kPhone : {});
     try {
         const { page } = await OpenProgram(browser, pagePath, { frames: Number(frame) });
         await page.waitForFunction((n) => Module.framesDrawn >= n, Number(frame), { timeout: 60000 });
-        // The page's view of the output is redrawn on the next refresh.
-        await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
-        await page.screenshot({ path: path.resolve(output), fullPage: true });
+        // The page's view of the output is redrawn within a few refreshes.
+        await page.evaluate(() => new Promise((resolve) => {
+            let refreshes = 10;
+            (function Wait() { if (--refreshes === 0) resolve(); else requestAnimationFrame(Wait); })();
+        }));
+        await page.screenshot({ path: path.resolve(output), fullPage: screen !== 'phone', scale: 'css' });
     } finally {
         await browser.close();
     }

@@ -1,5 +1,6 @@
 // The pages in headless Chromium: window title, canvas, console output and
-// its view on the page, the keys and Escape, for both programs.
+// its view on the page, the keys and their buttons, Pause, and Escape, for
+// both programs.
 'use strict';
 
 const assert = require('node:assert/strict');
@@ -7,7 +8,8 @@ const { describe, it, before, after } = require('node:test');
 const { LaunchBrowser, OpenProgram } = require('./browser');
 const { CompareFrames } = require('./images');
 const {
-    PagePath, expected, Printed, PollUntil, FramesDrawn, WaitForFrames, FramesOverRefreshes, HoldAt, CanvasPicture,
+    PagePath, expected, Printed, PollUntil, CountReaches, FramesDrawn, WaitForFrames, FramesOverRefreshes, HoldAt,
+    CanvasPicture, FrameAfter,
 } = require('./support');
 
 const kTraceLinesPerFrame = 65;
@@ -22,10 +24,15 @@ function TraceLinesAfter(compiles) {
     return expected.traceStartup.split('\n').length - 1 + compiles * kTraceLinesPerFrame;
 }
 
+function Status(page) {
+    return page.textContent('#status');
+}
+
 describe('the viewer page', () => {
     it('has the window title, an 800 by 600 canvas, and the banner on the console and the page', async () => {
-        const { page, lines, errors } = await OpenProgram(browser, PagePath('quorvel'));
-        await WaitForFrames(page, 3);
+        const program = await OpenProgram(browser, PagePath('quorvel'));
+        const { page, lines, errors } = program;
+        await WaitForFrames(program, 3);
         assert.equal(await page.title(), expected.windowTitle);
         const canvas = await page.evaluate(() => {
             const element = document.getElementById('canvas');
@@ -34,7 +41,12 @@ describe('the viewer page', () => {
         });
         assert.deepEqual(canvas, [800, 600, 800, 600]);
         assert.equal(Printed(lines), expected.banner);
-        await PollUntil(async () => (await page.textContent('#output')) + '\n' === expected.banner, 'the banner on the page');
+        await PollUntil(async () => (await page.textContent('#output')) === expected.banner, 'the banner on the page', program);
+        assert.match(await Status(page), /^Running\./);
+        // What assistive technology is told: the picture is an image with a
+        // label, and the status line is read out when it changes.
+        assert.deepEqual(await page.evaluate(() => [canvas.getAttribute('role'), canvas.getAttribute('aria-label').length > 20,
+            document.getElementById('status').getAttribute('aria-live')]), ['img', true, 'polite']);
         assert.deepEqual(errors, []);
         await page.close();
     });
@@ -43,29 +55,52 @@ describe('the viewer page', () => {
 describe('the tracing build page', () => {
     it('prints its start-up lines and then whole 65-line blocks, and shows only the latest lines', async () => {
         const frames = 30;
-        const { page, lines, errors } = await OpenProgram(browser, PagePath('quorvel-trace'), { frames });
-        await WaitForFrames(page, frames);
+        const program = await OpenProgram(browser, PagePath('quorvel-trace'), { frames });
+        const { page, lines, errors } = program;
+        await WaitForFrames(program, frames);
         // The first compile is made at start-up, one more by every frame.
-        await PollUntil(() => lines.length >= TraceLinesAfter(frames + 1), 'the trace of every frame');
-        assert.equal(lines.length, TraceLinesAfter(frames + 1));
+        await PollUntil(CountReaches(lines, TraceLinesAfter(frames + 1), 'lines'), 'the trace of every frame', program);
         const printed = Printed(lines);
         assert.equal(printed, expected.traceStartup + expected.traceBlock.repeat(frames + 1));
-        const latest = lines.slice(-kLinesShown).join('\n');
-        await PollUntil(async () => (await page.textContent('#output')) === latest, 'the latest lines on the page');
+        const latest = lines.slice(-kLinesShown).map((line) => line + '\n').join('');
+        await PollUntil(async () => (await page.textContent('#output')) === latest, 'the latest lines on the page', program);
         assert.deepEqual(errors, []);
         await page.close();
     });
+});
+
+describe('the key buttons', () => {
+    const cases = [
+        { program: 'quorvel', keys: ['t', 'r', 'Escape'] },
+        { program: 'quorvel-trace', keys: ['m', 't', 'z', 'Escape'] },
+    ];
+    for (const { program, keys } of cases) {
+        it(`${program}: one button per key (${keys.join(' ')}), each labelled and at least 48 by 48`, async () => {
+            const opened = await OpenProgram(browser, PagePath(program), { frames: 2 });
+            await WaitForFrames(opened, 2);
+            const buttons = await opened.page.$$eval('#controls button[aria-keyshortcuts]', (all) => all.map((button) => {
+                const box = button.getBoundingClientRect();
+                return { key: button.getAttribute('aria-keyshortcuts'), text: button.textContent, width: box.width, height: box.height };
+            }));
+            assert.deepEqual(buttons.map((button) => button.key), keys);
+            for (const { key, text, width, height } of buttons) {
+                assert.ok(text.startsWith(key) && text.length > key.length + 5, `the ${key} button says what it does: "${text}"`);
+                assert.ok(width >= 48 && height >= 48, `the ${key} button is ${width} by ${height}`);
+            }
+            await opened.page.close();
+        });
+    }
 });
 
 // Whether the picture stands still after the keys, held at frames. The
 // frames right after a key still show the list compiled before it, so a few
 // pass first; and the figure bobs by a hair every other frame, so the two
 // frames compared are an even number apart.
-async function StandsStill(page, afterKeys) {
-    await HoldAt(page, afterKeys + 6);
-    const before = await CanvasPicture(page);
-    await HoldAt(page, afterKeys + 10);
-    const afterwards = await CanvasPicture(page);
+async function StandsStill(program, afterKeys) {
+    await HoldAt(program, afterKeys + 6);
+    const before = await CanvasPicture(program.page);
+    await HoldAt(program, afterKeys + 10);
+    const afterwards = await CanvasPicture(program.page);
     return CompareFrames(before, afterwards).differing === 0;
 }
 
@@ -81,27 +116,79 @@ describe('keys', () => {
     ];
     for (const { program, keys, still, why } of cases) {
         it(`${program}: ${keys.join(' ')} leaves the picture ${still ? 'still' : 'moving'} (${why})`, async () => {
-            const { page, errors } = await OpenProgram(browser, PagePath(program), { frames: 4 });
-            await WaitForFrames(page, 4);
-            await page.locator('canvas').click();
-            for (const key of keys) await page.keyboard.press(key);
-            assert.equal(await StandsStill(page, 4), still);
-            assert.deepEqual(errors, []);
-            await page.close();
+            const opened = await OpenProgram(browser, PagePath(program), { frames: 4 });
+            await WaitForFrames(opened, 4);
+            await opened.page.locator('canvas').click();
+            for (const key of keys) await opened.page.keyboard.press(key);
+            assert.equal(await StandsStill(opened, 4), still);
+            assert.deepEqual(opened.errors, []);
+            await opened.page.close();
         });
     }
 });
 
+describe('a button does what its key does', () => {
+    const cases = [
+        { program: 'quorvel', keys: ['t'], press: 'click' },
+        { program: 'quorvel', keys: ['r'], press: 'click' },
+        { program: 'quorvel', keys: ['t', 'r'], press: 'keyboard' },
+        { program: 'quorvel-trace', keys: ['t'], press: 'click' },
+        { program: 'quorvel-trace', keys: ['m'], press: 'keyboard' },
+        // The swing of the axis does not show in the picture: z only rides along.
+        { program: 'quorvel-trace', keys: ['m', 'z'], press: 'click' },
+    ];
+    for (const { program, keys, press } of cases) {
+        it(`${program}: ${keys.join(' ')} pressed by ${press === 'click' ? 'mouse' : 'Tab and Enter'}`, async () => {
+            const byButtons = await FrameAfter(browser, program, keys, press);
+            const byKeys = await FrameAfter(browser, program, keys, 'keys');
+            const untouched = await FrameAfter(browser, program, [], 'keys');
+            assert.equal(CompareFrames(byButtons, byKeys).differing, 0, 'the same frame as after the keys');
+            assert.ok(CompareFrames(byKeys, untouched).differing > 0, 'the keys changed the frame');
+        });
+    }
+});
+
+describe('Pause and Play', () => {
+    it('Pause holds the frames and says so, Play lets them go on', async () => {
+        const program = await OpenProgram(browser, PagePath('quorvel'));
+        const { page, errors } = program;
+        await WaitForFrames(program, 3);
+        await page.click('#controls button:not([aria-keyshortcuts])');
+        assert.match(await Status(page), /^Paused/);
+        await FramesOverRefreshes(page, 2);
+        assert.equal(await FramesOverRefreshes(page, 20), 0);
+        assert.equal(await page.textContent('#controls button:not([aria-keyshortcuts])'), 'Play');
+        await page.click('#controls button:not([aria-keyshortcuts])');
+        assert.match(await Status(page), /^Running\./);
+        assert.ok(await FramesOverRefreshes(page, 20) >= 18);
+        assert.deepEqual(errors, []);
+        await page.close();
+    });
+});
+
 describe('Escape', () => {
-    for (const program of ['quorvel', 'quorvel-trace']) {
-        it(`${program}: ends the program, stops its frames and says so, without an error`, async () => {
-            const { page, lines, errors } = await OpenProgram(browser, PagePath(program));
-            await WaitForFrames(page, 5);
-            await page.locator('canvas').click();
-            await page.keyboard.press('Escape');
-            await PollUntil(async () => (await page.evaluate(() => document.body.dataset.exitStatus)) === '0', 'the end');
-            assert.match(await page.textContent('#status'), /ended \(exit status 0\)/);
+    const cases = [
+        { program: 'quorvel', by: 'key' }, { program: 'quorvel', by: 'button' },
+        { program: 'quorvel-trace', by: 'key' }, { program: 'quorvel-trace', by: 'button' },
+    ];
+    for (const { program, by } of cases) {
+        it(`${program}: Escape by ${by} ends the program, stops its frames, keeps the picture and says so`, async () => {
+            const opened = await OpenProgram(browser, PagePath(program), { frames: 8 });
+            const { page, lines, errors } = opened;
+            await HoldAt(opened, 8);
+            const held = await CanvasPicture(page);
+            if (by === 'key') {
+                await page.locator('canvas').click();
+                await page.keyboard.press('Escape');
+            } else {
+                await page.click('button[aria-keyshortcuts="Escape"]');
+            }
+            await PollUntil(async () => (await page.evaluate(() => document.body.dataset.exitStatus)) === '0', 'the end', opened);
+            assert.match(await Status(page), /ended \(exit status 0\)/);
+            await page.evaluate(() => { Module.frameLimit = 0; });
             assert.equal(await FramesOverRefreshes(page, 30), 0);
+            assert.deepEqual(await page.evaluate(() => [canvas.width, canvas.height]), [800, 600]);
+            assert.equal(CompareFrames(held, await CanvasPicture(page)).differing, 0, 'the last picture stays');
             if (program === 'quorvel-trace') {
                 // Every frame's lines were out before the end: none is cut short.
                 assert.equal(lines.length, TraceLinesAfter((await FramesDrawn(page)) + 1));

@@ -1,12 +1,15 @@
 // What the browser tests share: where the pages and the desktop programs
 // are (from the environment CTest sets), the expected texts, waiting for
-// frames and display refreshes, and the canvas as a picture.
+// frames and display refreshes, the ways of pressing a key's button, and the
+// canvas as a picture.
 'use strict';
 
+const assert = require('node:assert/strict');
 const { execFileSync } = require('node:child_process');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
+const { OpenProgram } = require('./browser');
 const { DecodePng, ReadPpm } = require('./images');
 
 function Setting(name) {
@@ -23,6 +26,11 @@ function PagePath(program, folder = 'QUORVEL_WEB_PAGES') {
     return page;
 }
 
+// The web build's site folder, beside its folder of pages.
+function SiteFolder() {
+    return path.resolve(Setting('QUORVEL_WEB_PAGES'), '..', 'site');
+}
+
 const expected = JSON.parse(execFileSync(Setting('QUORVEL_EXPECTED_TEXTS'), { encoding: 'utf8' }));
 
 // Console lines back into the bytes printed: each line ended by its newline.
@@ -32,20 +40,42 @@ function Printed(lines) {
 
 const kLimitMs = 60000;  // a generous limit for anything awaited
 
-async function PollUntil(condition, what) {
+// Why an open program's page has already failed, if it has: an error it
+// threw, or its status line saying that the program failed or could not start.
+async function PageFailure({ page, errors }) {
+    if (errors.length > 0) return `the page threw ${errors.join('; ')}`;
+    const [state, status] = await page.evaluate(() => [document.body.dataset.state, document.getElementById('status').textContent]);
+    return state === 'failed' ? `the page says "${status}"` : null;
+}
+
+// Polls the condition until it holds. The condition may throw to say that
+// it never will; and with an open program, a page that fails ends the wait
+// at once, with the cause.
+async function PollUntil(condition, what, program) {
     for (const start = Date.now(); Date.now() - start < kLimitMs;) {
         if (await condition()) return;
+        const failure = program ? await PageFailure(program) : null;
+        if (failure) throw new Error(`while waiting for ${what}: ${failure}`);
         await new Promise((resolve) => setTimeout(resolve, 20));
     }
     throw new Error(`gave up waiting for ${what}`);
+}
+
+// A condition for PollUntil: the list has exactly count entries, and fails
+// as soon as it has more.
+function CountReaches(list, count, what) {
+    return () => {
+        if (list.length > count) throw new Error(`${list.length} ${what}, more than the ${count} expected`);
+        return list.length === count;
+    };
 }
 
 function FramesDrawn(page) {
     return page.evaluate(() => Module.framesDrawn);
 }
 
-async function WaitForFrames(page, count) {
-    await page.waitForFunction((n) => Module.framesDrawn >= n, count, { timeout: kLimitMs });
+async function WaitForFrames(program, count) {
+    await PollUntil(async () => (await FramesDrawn(program.page)) >= count, `frame ${count}`, program);
 }
 
 // Frames drawn while the page sees the given number of display refreshes.
@@ -64,14 +94,50 @@ function FramesOverRefreshes(page, refreshes) {
 
 // Lets a page held at its frame limit draw on to the given frame and hold
 // there, with that frame on the screen.
-async function HoldAt(page, frame) {
-    await page.evaluate((n) => { Module.frameLimit = n; }, frame);
-    await WaitForFrames(page, frame);
-    await FramesOverRefreshes(page, 2);
+async function HoldAt(program, frame) {
+    await program.page.evaluate((n) => { Module.frameLimit = n; }, frame);
+    await WaitForFrames(program, frame);
+    await FramesOverRefreshes(program.page, 2);
 }
 
+// The canvas as the screen shows it (through either browser driver).
 async function CanvasPicture(page) {
-    return DecodePng(await page.locator('canvas').screenshot());
+    const canvas = await page.$('canvas');
+    return DecodePng(Buffer.from(await canvas.screenshot()));
+}
+
+// The ways a visitor presses a button: with a finger, with the mouse, or
+// with Tab to reach it and Enter to press it.
+const kPresses = {
+    tap: (page, key) => page.tap(`button[aria-keyshortcuts="${key}"]`),
+    click: (page, key) => page.click(`button[aria-keyshortcuts="${key}"]`),
+    async keyboard(page, key) {
+        await page.focus('canvas');
+        const order = await page.$$eval('#controls button', (all) => all.map((button) => button.getAttribute('aria-keyshortcuts')));
+        for (let step = 0; step <= order.indexOf(key); ++step) await page.keyboard.press('Tab');
+        assert.equal(await page.evaluate(() => document.activeElement.getAttribute('aria-keyshortcuts')), key);
+        await page.keyboard.press('Enter');
+    },
+};
+
+// The picture at a frame after the given keys were pressed at frame 4,
+// either as keys or with the page's buttons. The bob of the tracing build
+// shows by a hair on every other frame, so the frame held is an odd number
+// of frames after the keys.
+async function FrameAfter(browser, program, keys, press) {
+    const opened = await OpenProgram(browser, PagePath(program), { frames: 4 });
+    await WaitForFrames(opened, 4);
+    if (press === 'keys') {
+        await opened.page.locator('canvas').click();
+        for (const key of keys) await opened.page.keyboard.press(key);
+    } else {
+        for (const key of keys) await kPresses[press](opened.page, key);
+    }
+    await HoldAt(opened, 17);
+    const picture = await CanvasPicture(opened.page);
+    assert.deepEqual(opened.errors, []);
+    await opened.page.close();
+    return picture;
 }
 
 // The desktop program's frame after the given number of swaps, read back
@@ -90,6 +156,6 @@ function DesktopFrame(program, frame) {
 }
 
 module.exports = {
-    PagePath, expected, Printed, PollUntil, FramesDrawn, WaitForFrames, FramesOverRefreshes, HoldAt,
-    CanvasPicture, DesktopFrame,
+    PagePath, SiteFolder, expected, Printed, PollUntil, CountReaches, FramesDrawn, WaitForFrames, FramesOverRefreshes, HoldAt,
+    CanvasPicture, kPresses, FrameAfter, DesktopFrame,
 };

@@ -1,0 +1,146 @@
+// The pages in a second engine: Debian's Firefox ESR, headless, driven over
+// WebDriver BiDi by puppeteer-core. With an X display (an Xvfb of the
+// test's own) it has WebGL: the pages run, print the same bytes, take a key
+// and Escape and keep the last picture, and draw the desktop's frame but on
+// polygon edges. Without a display it has no WebGL, and the page says so.
+'use strict';
+
+const assert = require('node:assert/strict');
+const { spawn } = require('node:child_process');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+const { describe, it, before, after } = require('node:test');
+const puppeteer = require('puppeteer-core');
+const { OpenProgram } = require('./browser');
+const { CompareFrames } = require('./images');
+const {
+    PagePath, expected, Printed, PollUntil, CountReaches, WaitForFrames, FramesOverRefreshes, HoldAt, CanvasPicture,
+    DesktopFrame,
+} = require('./support');
+
+const kTraceLinesPerFrame = 65;
+
+// An Xvfb on a free display, which it names once it is ready.
+function StartXvfb() {
+    const server = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '1024x768x24', '-nolisten', 'tcp'],
+        { stdio: ['ignore', 'ignore', 'inherit', 'pipe'] });
+    return new Promise((resolve, reject) => {
+        let named = '';
+        server.stdio[3].on('data', (chunk) => {
+            named += chunk;
+            if (named.includes('\n')) resolve({ display: `:${named.trim()}`, stop: () => server.kill() });
+        });
+        server.on('exit', (code) => reject(new Error(`Xvfb ended (${code}) before it named its display`)));
+    });
+}
+
+// Firefox with a profile of its own; display is the X display to use, or
+// none at all.
+async function LaunchFirefox(display) {
+    const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'quorvel-firefox-'));
+    const env = { ...process.env };
+    delete env.DISPLAY;
+    delete env.WAYLAND_DISPLAY;
+    if (display) env.DISPLAY = display;
+    const firefox = await puppeteer.launch({
+        browser: 'firefox', protocol: 'webDriverBiDi', executablePath: process.env.QUORVEL_FIREFOX,
+        headless: true, userDataDir: profile, env,
+        // Wider than the canvas's 800 pixels, as Firefox's scroll bar takes room.
+        defaultViewport: { width: 1024, height: 768 },
+    });
+    return {
+        context: firefox,
+        async close() {
+            await firefox.close();
+            fs.rmSync(profile, { recursive: true, force: true });
+        },
+    };
+}
+
+let xvfb, firefox;
+before(async () => {
+    xvfb = await StartXvfb();
+    firefox = await LaunchFirefox(xvfb.display);
+});
+after(async () => {
+    await firefox?.close();
+    xvfb?.stop();
+});
+
+function TraceLinesAfter(compiles) {
+    return expected.traceStartup.split('\n').length - 1 + compiles * kTraceLinesPerFrame;
+}
+
+describe('Firefox with a display', () => {
+    it('the viewer page runs, with the window title and the banner\'s bytes', async () => {
+        const program = await OpenProgram(firefox, PagePath('quorvel'));
+        await WaitForFrames(program, 3);
+        assert.equal(await program.page.title(), expected.windowTitle);
+        assert.equal(Printed(program.lines), expected.banner);
+        assert.equal(await program.page.evaluate(() => document.body.dataset.state), 'running');
+        assert.deepEqual(program.errors, []);
+        await program.page.close();
+    });
+
+    it('the tracing build page prints its start-up lines and whole 65-line blocks', async () => {
+        const frames = 20;
+        const program = await OpenProgram(firefox, PagePath('quorvel-trace'), { frames });
+        await WaitForFrames(program, frames);
+        await PollUntil(CountReaches(program.lines, TraceLinesAfter(frames + 1), 'lines'), 'the trace of every frame', program);
+        assert.equal(Printed(program.lines), expected.traceStartup + expected.traceBlock.repeat(frames + 1));
+        assert.deepEqual(program.errors, []);
+        await program.page.close();
+    });
+
+    // Every command is slow while a page writes its console, so the page is
+    // held before the keys go in.
+    it('t and r stop the viewer\'s picture; Escape ends it and keeps the last picture', async () => {
+        const program = await OpenProgram(firefox, PagePath('quorvel'), { frames: 4 });
+        const { page } = program;
+        await HoldAt(program, 4);
+        await page.click('canvas');
+        await page.keyboard.press('t');
+        await page.keyboard.press('r');
+        await HoldAt(program, 10);
+        const still = await CanvasPicture(page);
+        await HoldAt(program, 14);
+        const held = await CanvasPicture(page);
+        assert.equal(CompareFrames(still, held).differing, 0, 'the picture stands still');
+        await page.keyboard.press('Escape');
+        await PollUntil(async () => (await page.evaluate(() => document.body.dataset.exitStatus)) === '0', 'the end', program);
+        await page.evaluate(() => { Module.frameLimit = 0; });
+        assert.equal(await FramesOverRefreshes(page, 20), 0);
+        assert.equal(CompareFrames(held, await CanvasPicture(page)).differing, 0, 'the last picture stays');
+        assert.deepEqual(program.errors, []);
+        await page.close();
+    });
+
+    it('frame 40 of the viewer is the desktop build\'s frame 40 but on polygon edges', async (t) => {
+        const program = await OpenProgram(firefox, PagePath('quorvel'), { frames: 40 });
+        await HoldAt(program, 40);
+        const web = await CanvasPicture(program.page);
+        assert.deepEqual(await program.page.evaluate(() => [canvas.width, canvas.height]), [800, 600]);
+        await program.page.close();
+        const { differing, offEdges, total } = CompareFrames(web, DesktopFrame('quorvel', 40));
+        t.diagnostic(`${differing} of ${total} pixels differ, ${offEdges} of them off the edges of both`);
+        assert.equal(offEdges, 0);
+        assert.ok(differing < total / 1000, `${differing} pixels differ`);
+    });
+});
+
+describe('Firefox without a display', () => {
+    it('has no WebGL, and the page says so', async () => {
+        const blind = await LaunchFirefox(null);
+        try {
+            const program = await OpenProgram(blind, PagePath('quorvel'));
+            await PollUntil(async () => (await program.page.evaluate(() => document.body.dataset.state)) === 'failed', 'the failure');
+            assert.equal(await program.page.evaluate(() => document.getElementById('status').textContent),
+                'The program could not start: this browser offers no WebGL.');
+            assert.equal(await program.page.evaluate(() => document.getElementById('no-webgl').hidden), false);
+            assert.deepEqual(program.errors, []);
+        } finally {
+            await blind.close();
+        }
+    });
+});
