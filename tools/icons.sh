@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Renders the viewer's icons from the real viewer under Xvfb: the figure of
 # one frame, cut out of the window's clear colour onto a transparent square,
-# at each size of the hicolor theme in packaging/icons/.
+# at each size of the hicolor theme in packaging/icons/, and at the sizes
+# Windows shows (Explorer, taskbar, title bar) in one .ico for the programs'
+# resources in platform/windows/.
 #   tools/icons.sh [BUILD_DIR]    (default build/release)
 # What the build needs: see tools/capture-frames.sh.
 set -euo pipefail
@@ -10,6 +12,7 @@ frame=30                  # a frame where the whole figure shows, compactly
 clear_colour='srgb(26,26,26)'  # the window's clear colour, 0.1 grey
 margin=4%                 # room around the figure on every side
 sizes=(48 64 128 256)
+windows_sizes=16,32,48,256  # the .ico's images, largest first as Windows picks them
 name=org.example.quorvel  # the Icon of packaging/quorvel.desktop.in
 
 cd "$(dirname "$0")/.."
@@ -32,3 +35,10 @@ for size in "${sizes[@]}"; do
     convert "$scratch/square.png" -resize "${size}x${size}" -strip -define png:exclude-chunks=date,time "$icon"
     ls -l "$icon"
 done
+
+# The 256 px image is stored as PNG, the others as bitmaps with an alpha
+# channel, as Windows Vista and later read them.
+windows_icon=platform/windows/quorvel.ico
+convert "$scratch/square.png" -strip -define png:exclude-chunks=date,time \
+    -define icon:auto-resize="$windows_sizes" "$windows_icon"
+ls -l "$windows_icon"
