@@ -6,13 +6,13 @@
 # Groups: build (the default: what building the Linux programs needs, with
 # dpkg-dev for the hardening flags of Release builds), test
 # (the Linux tests, the package checks and the benchmarks), windows (the cross
-# build and its tests under Wine), web (the browser build and its tests).
+# build, its zip and installer, and their tests under Wine), web (the browser build and its tests).
 set -euo pipefail
 
 declare -A group_packages=(
     [build]="cmake make g++ pkg-config freeglut3-dev libglu1-mesa-dev libgl1-mesa-dev libgl1-mesa-dri libx11-dev"
     [test]="clang clang-tidy libgtest-dev libgmock-dev libbenchmark-dev xvfb libxtst-dev valgrind strace file groff-base lintian desktop-file-utils appstream x11-utils"
-    [windows]="g++-mingw-w64-x86-64-posix wine wine64 googletest xvfb libx11-dev libxtst-dev"
+    [windows]="g++-mingw-w64-x86-64-posix wine wine64 googletest xvfb libx11-dev libxtst-dev nsis zip icoutils libxml2-utils"
     [web]="emscripten node-acorn nodejs npm"
 )
 # Installed without the packages they only recommend, which would bring in
