@@ -29,7 +29,8 @@ set(CPACK_GENERATOR ZIP NSIS)
 set(CPACK_PACKAGE_NAME quorvel)
 set(CPACK_PACKAGE_VENDOR "Quorvel developers")
 set(CPACK_SYSTEM_NAME windows-x86_64)
-set(CPACK_STRIP_FILES ON)
+# The programs come stripped from the linker (toolchain-mingw-w64.cmake).
+set(CPACK_STRIP_FILES OFF)
 set(CPACK_VERBATIM_VARIABLES ON)
 # The staged files get fixed times and modes before either package is made,
 # and the zip is packed again in a fixed order without the builder's ids.

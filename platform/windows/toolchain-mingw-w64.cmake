@@ -29,6 +29,7 @@ get_filename_component(QUORVEL_CHECKOUT ${CMAKE_CURRENT_LIST_DIR}/../.. ABSOLUTE
 set(CMAKE_C_FLAGS_INIT "-ffile-prefix-map=${QUORVEL_CHECKOUT}/=")
 set(CMAKE_CXX_FLAGS_INIT "-ffile-prefix-map=${QUORVEL_CHECKOUT}/=")
 string(APPEND CMAKE_EXE_LINKER_FLAGS_INIT " -Wl,--no-insert-timestamp")
+set(CMAKE_EXE_LINKER_FLAGS_RELEASE_INIT "-s")
 
 # GLUT is freeglut's static library, found through freeglut's own package
 # (FindGLUT.cmake beside this file).
