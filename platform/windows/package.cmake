@@ -39,8 +39,11 @@ set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/repack-zip.cmake)
 set(CPACK_QUORVEL_SOURCE_DIR ${PROJECT_SOURCE_DIR})
 
 # The installer: 64-bit, since a 32-bit one needs Windows' 32-bit subsystem
-# (which a 64-bit-only Wine lacks), into Program Files\Quorvel.
-set(CPACK_NSIS_DEFINES "Target amd64-unicode")
+# (which a 64-bit-only Wine lacks), into Program Files\Quorvel. It keeps no
+# file times: CPack writes one of the files it packs (the options page's)
+# at packing time, which would make every build's installer differ; the
+# installed files get the time of their installation.
+set(CPACK_NSIS_DEFINES "Target amd64-unicode\nSetDateSave off")
 set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
 set(CPACK_PACKAGE_INSTALL_DIRECTORY Quorvel)
 set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY Quorvel)
