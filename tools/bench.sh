@@ -366,7 +366,7 @@ block_rate() {
 }
 
 if [ ! -x "$windows_trace" ]; then
-    echo "  skipped: no $windows_trace (tools/windows-deps.sh, then the windows preset: see the README)"
+    echo "  skipped: no $windows_trace (tools/windows-deps.sh, then the windows preset: see docs/contributing.md)"
 else
     declare -a fps_windows fps_linux ratio_windows
     for ((round = 0; round < rounds; round++)); do

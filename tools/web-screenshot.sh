@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Renders the README's picture of the viewer's page, docs/quorvel-web.png:
+# Renders the install guide's picture of the viewer's page, docs/quorvel-web.png:
 # the page in headless Chromium held at its 40th frame, the frame that
 # docs/quorvel.png shows from the desktop. Builds the web preset first and
 # needs tools/setup.sh web.

@@ -1,5 +1,5 @@
 // Writes a screenshot of a program's whole page in headless Chromium, held
-// at a given frame: the README's picture of the page.
+// at a given frame: docs/install.md's picture of the page.
 //   node tests/web/page_screenshot.js PAGE FRAME OUTPUT.png
 'use strict';
 
