@@ -1,19 +1,20 @@
 # The Windows programs' resources, compiled by windres: one resource file per
 # program with the viewer's icon (platform/windows/quorvel.ico, made by
-# tools/icons.sh), version information from the project's version and
-# LICENSE, and an application manifest.
+# tools/icons.sh), version information from the project's version, the
+# packages' publisher (package.cmake) and LICENSE, and an application
+# manifest.
 enable_language(RC)
-
-set(product Quorvel)
-set(vendor "Quorvel developers")
-set(icon ${CMAKE_CURRENT_LIST_DIR}/quorvel.ico)
-# Every holder that LICENSE names, in one line.
-file(STRINGS ${PROJECT_SOURCE_DIR}/LICENSE copyright_lines REGEX "^Copyright ")
-list(JOIN copyright_lines "; " copyright)
-string(REPLACE "\"" "\"\"" copyright "${copyright}")
 
 # Configures the resource file and manifest of the program and links them in.
 function(quorvel_windows_resources program description)
+    set(product Quorvel)
+    set(vendor "${CPACK_PACKAGE_VENDOR}")
+    set(icon ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/quorvel.ico)
+    # Every holder that LICENSE names, in one line.
+    file(STRINGS ${PROJECT_SOURCE_DIR}/LICENSE copyright_lines REGEX "^Copyright ")
+    list(JOIN copyright_lines "; " copyright)
+    string(REPLACE "\"" "\"\"" copyright "${copyright}")
+
     set(folder ${CMAKE_CURRENT_BINARY_DIR}/resources)
     set(manifest ${folder}/${program}.manifest)
     configure_file(${CMAKE_CURRENT_FUNCTION_LIST_DIR}/program.manifest.in ${manifest} @ONLY)
