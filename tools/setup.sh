@@ -5,15 +5,19 @@
 #   tools/setup.sh [GROUP...]
 # Groups: build (the default: what building the Linux programs needs, with
 # dpkg-dev for the hardening flags of Release builds), test
-# (the Linux tests, the package checks and the benchmarks), windows (the cross
-# build, its zip and installer, and their tests under Wine), web (the browser build and its tests).
+# (the Linux tests, the package checks and the benchmarks, whose statistics
+# python3 works out), windows (the cross build, its zip and installer, and
+# their tests under Wine), web (the browser build and its tests), arm64 (the cross build for 64-bit ARM
+# Linux and its tests under qemu, with Debian's arm64 architecture added to
+# dpkg first).
 set -euo pipefail
 
 declare -A group_packages=(
     [build]="cmake make g++ pkg-config freeglut3-dev libglu1-mesa-dev libgl1-mesa-dev libgl1-mesa-dri libx11-dev"
-    [test]="clang clang-tidy libgtest-dev libgmock-dev libbenchmark-dev xvfb libxtst-dev valgrind strace file groff-base lintian desktop-file-utils appstream x11-utils"
+    [test]="python3 clang clang-tidy libgtest-dev libgmock-dev libbenchmark-dev xvfb libxtst-dev valgrind strace file groff-base lintian desktop-file-utils appstream x11-utils"
     [windows]="g++-mingw-w64-x86-64-posix wine wine64 googletest xvfb libx11-dev libxtst-dev nsis zip icoutils libxml2-utils"
     [web]="emscripten node-acorn nodejs npm"
+    [arm64]=""
 )
 # Installed without the packages they only recommend, which would bring in
 # system services a build machine has no use for.
@@ -22,6 +26,14 @@ declare -A group_lean_packages=(
     [test]=""
     [windows]=""
     [web]="chromium"
+    # qemu-user-static only recommends binfmt-support, which would register a
+    # handler for every ARM program; the tests start theirs through qemu.
+    [arm64]="crossbuild-essential-arm64 freeglut3-dev:arm64 libglu1-mesa-dev:arm64 libgl1-mesa-dev:arm64 libx11-dev:arm64 libgl1-mesa-dri:arm64 libgtest-dev:arm64 qemu-user-static"
+)
+# Groups whose packages are of another Debian architecture, which dpkg must
+# know before apt can list them.
+declare -A group_architecture=(
+    [arm64]="arm64"
 )
 
 groups=("$@")
@@ -71,7 +83,20 @@ for group in "${groups[@]}"; do
 done
 [ ${#missing[@]} -eq 0 ] && [ ${#missing_lean[@]} -eq 0 ] && exit 0
 
+# The architectures of the groups asked for that dpkg does not know yet.
+foreign=()
+for group in "${groups[@]}"; do
+    architecture=${group_architecture[$group]:-}
+    [ -n "$architecture" ] || continue
+    [ "$architecture" = "$(dpkg --print-architecture)" ] && continue
+    dpkg --print-foreign-architectures | grep -qxF "$architecture" || foreign+=("$architecture")
+done
+
 echo "Installing: ${missing[*]} ${missing_lean[*]}"
+for architecture in "${foreign[@]}"; do
+    echo "Adding Debian's $architecture architecture to dpkg"
+    as_root dpkg --add-architecture "$architecture"
+done
 as_root apt-get update -qq
 install=(env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq)
 [ ${#missing[@]} -eq 0 ] || as_root "${install[@]}" "${missing[@]}"

@@ -3,10 +3,10 @@
 # package test), the same suite under AddressSanitizer and
 # UndefinedBehaviorSanitizer, the web pages and their tests in headless
 # Chromium, then clang-tidy over the sources; then the Windows build and its
-# tests under Wine.
+# tests under Wine; then the arm64 build and its tests under qemu.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-tools/setup.sh build test windows web
+tools/setup.sh build test windows web arm64
 for preset in debug sanitize; do
     cmake --preset "$preset"
     cmake --build --preset "$preset" -j "$(nproc)"
@@ -29,3 +29,12 @@ ctest --preset windows
 cmake --preset wine
 cmake --build --preset wine -j "$(nproc)"
 ctest --preset wine
+
+# The arm64 build: cross-built, its unit tests under qemu, then from a build
+# for this machine the end-to-end cases on its programs under qemu, its
+# window against this machine's at the same frames, and its package.
+for preset in arm64 qemu; do
+    cmake --preset "$preset"
+    cmake --build --preset "$preset" -j "$(nproc)"
+    ctest --preset "$preset"
+done

@@ -80,7 +80,9 @@ struct RunningProgram {
 };
 
 // Generous bounds on the polls that wait for a program's window, end and
-// frames: minutes on a loaded machine, never a measure of speed.
-constexpr int kWindowTries = 2400;  // polls 50 ms apart
-constexpr int kEndTries = 6000;     // polls 20 ms apart
-constexpr int kFrameTries = 12000;  // polls of the trace file 20 ms apart, or window captures
+// frames: minutes on a loaded machine, never a measure of speed. Programs
+// run under emulation get the bounds times the build's slowdown factor.
+constexpr int kSlowdown = QUORVEL_E2E_SLOWDOWN;
+constexpr int kWindowTries = 2400 * kSlowdown;  // polls 50 ms apart
+constexpr int kEndTries = 6000 * kSlowdown;     // polls 20 ms apart
+constexpr int kFrameTries = 12000 * kSlowdown;  // polls of the trace file 20 ms apart, or window captures

@@ -4,8 +4,9 @@
 # and that its changelog, AppStream release and version agree. Then unpacks
 # it into a scratch root and, under Xvfb, runs the unpacked quorvel-trace
 # until its start-up trace and first compile have appeared, and the unpacked
-# viewer until its window carries the class its desktop entry names.
-#   tests/package/package_test.sh BUILD_DIR SOURCE_DIR [CPACK]
+# viewer until its window carries the class its desktop entry names. A
+# cross build's programs run through LAUNCHER (qemu-aarch64-static, say).
+#   tests/package/package_test.sh BUILD_DIR SOURCE_DIR [CPACK [LAUNCHER]]
 set -euo pipefail
 
 # The start-up trace and one compile: 16 + 65 lines.
@@ -23,9 +24,10 @@ poll() {
 
 if [ "${1:-}" = "--inside-xvfb" ]; then
     root=$2 scratch=$3
+    launcher=("${@:4}")
     output=$scratch/trace.txt
     : >"$output"
-    "$root/usr/games/quorvel-trace" >"$output" 2>"$output.err" &
+    "${launcher[@]}" "$root/usr/games/quorvel-trace" >"$output" 2>"$output.err" &
     pid=$!
     # The program only ends on Escape or a signal; its output arrives one
     # compile at a time, so wait for the lines rather than for a time.
@@ -36,7 +38,7 @@ if [ "${1:-}" = "--inside-xvfb" ]; then
     wait "$pid" 2>/dev/null || true
     [ "$status" -eq 0 ] || { echo "quorvel-trace had ended before it was stopped:" >&2; cat "$output.err" >&2; exit 1; }
 
-    "$root/usr/games/quorvel" >/dev/null 2>"$scratch/viewer.err" &
+    "${launcher[@]}" "$root/usr/games/quorvel" >/dev/null 2>"$scratch/viewer.err" &
     pid=$!
     # WM_CLASS(STRING) = "quorvel", "Quorvel" once the window exists and is named.
     window_class() {
@@ -58,6 +60,7 @@ fi
 build=$(realpath "$1")
 source=$(realpath "$2")
 cpack=${3:-cpack}
+launcher=("${@:4}")
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 failures=0
@@ -170,7 +173,7 @@ else
 fi
 [ "$failures" -eq 0 ] || exit 1
 
-"$source/tools/with-xvfb.sh" "$0" --inside-xvfb "$root" "$scratch" || exit 1
+"$source/tools/with-xvfb.sh" "$0" --inside-xvfb "$root" "$scratch" "${launcher[@]}" || exit 1
 
 # What the first compile of the run prints: the marking of all sixteen pieces,
 # then ModelCube and the revolving of pieces 0, 1, 4 and 5 of each group.

@@ -3,51 +3,13 @@
 'use strict';
 
 const fs = require('node:fs');
-const zlib = require('node:zlib');
+const { PNG } = require('pngjs');
 
-function Paeth(left, up, upLeft) {
-    const p = left + up - upLeft;
-    const pa = Math.abs(p - left), pb = Math.abs(p - up), pc = Math.abs(p - upLeft);
-    if (pa <= pb && pa <= pc) return left;
-    return pb <= pc ? up : upLeft;
-}
-
-// 8-bit RGB or RGBA, not interlaced: what Chromium's screenshots are.
+// The picture's RGB pixels, whatever the PNG's colour type and depth.
 function DecodePng(buffer) {
-    let offset = 8;
-    let width = 0, height = 0, channels = 0;
-    const compressed = [];
-    while (offset < buffer.length) {
-        const length = buffer.readUInt32BE(offset);
-        const type = buffer.toString('latin1', offset + 4, offset + 8);
-        const data = buffer.subarray(offset + 8, offset + 8 + length);
-        if (type === 'IHDR') {
-            width = data.readUInt32BE(0);
-            height = data.readUInt32BE(4);
-            if (data[8] !== 8 || (data[9] !== 2 && data[9] !== 6) || data[12] !== 0)
-                throw new Error('unsupported PNG: ' + data.toString('hex'));
-            channels = data[9] === 6 ? 4 : 3;
-        } else if (type === 'IDAT') {
-            compressed.push(data);
-        }
-        offset += 12 + length;
-    }
-    const raw = zlib.inflateSync(Buffer.concat(compressed));
-    const stride = width * channels;
-    const unfiltered = Buffer.alloc(stride * height);
-    for (let y = 0; y < height; ++y) {
-        const filter = raw[y * (stride + 1)];
-        for (let x = 0; x < stride; ++x) {
-            const value = raw[y * (stride + 1) + 1 + x];
-            const left = x >= channels ? unfiltered[y * stride + x - channels] : 0;
-            const up = y > 0 ? unfiltered[(y - 1) * stride + x] : 0;
-            const upLeft = x >= channels && y > 0 ? unfiltered[(y - 1) * stride + x - channels] : 0;
-            const predictor = [0, left, up, (left + up) >> 1, Paeth(left, up, upLeft)][filter];
-            unfiltered[y * stride + x] = (value + predictor) & 255;
-        }
-    }
+    const { width, height, data } = PNG.sync.read(buffer);
     const rgb = Buffer.alloc(width * height * 3);
-    for (let i = 0; i < width * height; ++i) unfiltered.copy(rgb, i * 3, i * channels, i * channels + 3);
+    for (let i = 0; i < width * height; ++i) data.copy(rgb, i * 3, i * 4, i * 4 + 3);
     return { width, height, rgb };
 }
 

@@ -12,7 +12,7 @@ before(async () => { browser = await LaunchBrowser(); });
 after(async () => { await browser.close(); });
 
 it('display lists follow GL: compile, call, recompile, compile and execute, nesting, colours', async () => {
-    const { page, lines, errors } = await OpenProgram(browser, PagePath('quorvel-list-probe'));
+    const { page, lines, errors } = await OpenProgram(browser, PagePath('quorvel-list-probe', 'QUORVEL_WEB_TEST_PAGES'));
     await PollUntil(() => lines.some((line) => line.startsWith('checks ')), 'the end of the checks');
     const results = lines.filter((line) => /^(not )?ok /.test(line));
     assert.deepEqual(results.filter((line) => line.startsWith('not ok')), []);

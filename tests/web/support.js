@@ -15,8 +15,9 @@ function Setting(name) {
     return value;
 }
 
-function PagePath(program) {
-    const page = path.join(Setting('QUORVEL_WEB_PAGES'), `${program}.html`);
+// A program's page, or with folder 'QUORVEL_WEB_TEST_PAGES' a test page.
+function PagePath(program, folder = 'QUORVEL_WEB_PAGES') {
+    const page = path.join(Setting(folder), `${program}.html`);
     if (!fs.existsSync(page))
         throw new Error(`${page} is missing: build the pages first (cmake --preset web && cmake --build --preset web)`);
     return page;

@@ -1,0 +1,130 @@
+# Sourced by each room of the benchmark: its arguments, the build it
+# measures, the run lengths, the frame counter and the one way figures are
+# printed and recorded.
+#   bench/ROOM.sh [--quick] [BUILD_DIR]
+# BUILD_DIR is build/release by default and must be built with benchmarks
+# (cmake --build --preset release). A room writes its figures to
+# QUORVEL_BENCH_RESULTS/ROOM.json, or BUILD_DIR/bench/ROOM.json.
+set -euo pipefail
+
+bench_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+repo=$(dirname "$bench_dir")
+room=$(basename "$0" .sh)
+bench_args=("$@")
+
+quick=0
+if [ "${1:-}" = "--quick" ]; then
+    quick=1
+    shift
+fi
+if [ $# -gt 1 ] || [ "${1:-}" = "-h" ] || [ "${1:-}" = "--help" ]; then
+    echo "usage: bench/$room.sh [--quick] [BUILD_DIR]" >&2
+    exit 2
+fi
+build=$(realpath -m "${1:-$repo/build/release}")
+viewer=$build/bin/quorvel
+trace=$build/bin/quorvel-trace
+shim=$build/lib/quorvel-frame-counter.so
+
+results_dir=${QUORVEL_BENCH_RESULTS:-$build/bench}
+mkdir -p "$results_dir"
+results=$results_dir/$room.json
+rm -f "$results"
+
+# Run lengths: the quick ones make a whole run about a minute and a half.
+if [ "$quick" = 1 ]; then
+    rounds=3 round_seconds=1.5
+else
+    rounds=7 round_seconds=2
+fi
+
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+
+# need_files FILE...: files of BUILD_DIR the room cannot do without.
+need_files() {
+    local file
+    for file in "$@"; do
+        if [ ! -e "$build/$file" ]; then
+            echo "missing $build/$file: build with benchmarks (cmake --build --preset release)" >&2
+            exit 1
+        fi
+    done
+}
+
+# need_tools TOOL... (PACKAGES): commands the room runs.
+need_tools() {
+    local tool missing=()
+    while [ $# -gt 1 ]; do
+        command -v "$1" >/dev/null 2>&1 || missing+=("$1")
+        shift
+    done
+    if [ ${#missing[@]} -gt 0 ]; then
+        echo "missing: ${missing[*]} (Debian packages $1)" >&2
+        exit 1
+    fi
+}
+
+# in_xvfb: a room that draws calls this first. Run alone, it starts
+# again inside a private Xvfb; tools/bench.sh starts one for all rooms.
+in_xvfb() {
+    if [ -z "${QUORVEL_BENCH_XVFB:-}" ]; then
+        QUORVEL_BENCH_XVFB=1 exec "$repo/tools/with-xvfb.sh" --screen 1024x768x24 "$0" "${bench_args[@]}"
+    fi
+}
+
+section() { printf '\n== %s\n' "$1"; }
+
+# figure KEY VALUE UNIT TARGET LABEL [DETAIL]: prints the figure's line with
+# its target (or "-") and records it in the room's result file.
+figure() { python3 "$bench_dir/stats.py" figure "$results" "$@"; }
+
+# spread VALUE...: "median minimum maximum".
+spread() { python3 "$bench_dir/stats.py" spread "$@"; }
+median() { local m _; read -r m _ <<<"$(spread "$@")"; echo "$m"; }
+
+calc() { awk "BEGIN { printf \"%s\", $1 }"; }
+rounded() { printf ' %.0f' "$@"; }
+
+# field REPORT KEY: one value from a frame-counter report.
+field() { sed -n "s/^$2=//p" "$1"; }
+
+# counted REPORT COMMAND...: runs COMMAND with the frame counter preloaded. The
+# limits come from QUORVEL_FRAMES or QUORVEL_SECONDS in the caller's environment.
+counted() {
+    local report=$1
+    shift
+    rm -f "$report"
+    QUORVEL_REPORT=$report LD_PRELOAD=$shim "$@"
+    if [ ! -s "$report" ]; then
+        echo "no frame-counter report from: $*" >&2
+        exit 1
+    fi
+}
+
+# timed_run REPORT PROGRAM [SINK]: a run of round_seconds with standard output
+# to SINK (/dev/null by default; "pty" for a pseudo-terminal under script).
+# Prints "fps cpu_ms_per_frame".
+timed_run() {
+    local report=$1 program=$2 sink=${3:-/dev/null}
+    if [ "$sink" = pty ]; then
+        local command
+        command=$(printf 'QUORVEL_SECONDS=%q QUORVEL_WARMUP=30 QUORVEL_REPORT=%q LD_PRELOAD=%q %q' \
+            "$round_seconds" "$report" "$shim" "$program")
+        rm -f "$report"
+        script -q -e -c "$command" /dev/null </dev/null >/dev/null
+        [ -s "$report" ] || { echo "no frame-counter report from $program on a terminal" >&2; exit 1; }
+    else
+        QUORVEL_SECONDS=$round_seconds QUORVEL_WARMUP=30 counted "$report" "$program" >"$sink"
+    fi
+    awk -F= '{ v[$1] = $2 } END { printf "%.6f %.6f\n", v["timed_frames"] / v["wall_seconds"], 1000 * v["cpu_seconds"] / v["timed_frames"] }' "$report"
+}
+
+# ratio_figure KEY LABEL TARGET RATIO...: the median of ratios paired by
+# round, with their range.
+ratio_figure() {
+    local key=$1 label=$2 target=$3 m lo hi
+    shift 3
+    read -r m lo hi <<<"$(spread "$@")"
+    figure "$key" "$m" ratio "$target" "$label" "$(printf 'median %.3f (min %.3f, max %.3f)' "$m" "$lo" "$hi")"
+}

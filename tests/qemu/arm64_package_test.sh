@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# The arm64 build's .deb: every check of tests/package/package_test.sh, with
+# the unpacked programs run under qemu; then, against the .deb of a build for
+# this machine, its architecture, its programs' machine, its file list and
+# its Depends line.
+#   tests/qemu/arm64_package_test.sh ARM64_BUILD NATIVE_BUILD SOURCE_DIR CPACK QEMU
+set -euo pipefail
+arm64_build=$(realpath "$1")
+native_build=$(realpath "$2")
+source=$(realpath "$3")
+cpack=$4 qemu=$5
+
+"$source/tests/package/package_test.sh" "$arm64_build" "$source" "$cpack" "$qemu"
+
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+# The first wrong check ends the test.
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# package BUILD NAME: the build's .deb made into scratch/NAME; prints its path.
+package() {
+    "$cpack" -G DEB --config "$1/CPackConfig.cmake" -B "$scratch/$2" >"$scratch/$2.log" 2>&1 || {
+        cat "$scratch/$2.log" >&2
+        exit 1
+    }
+    local debs=("$scratch/$2"/*.deb)
+    [ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "expected one .deb, found: ${debs[*]}"
+    printf '%s\n' "${debs[0]}"
+}
+arm64_deb=$(package "$arm64_build" arm64)
+native_deb=$(package "$native_build" native)
+
+[ "$(dpkg-deb --field "$arm64_deb" Architecture)" = arm64 ] ||
+    fail "Architecture is '$(dpkg-deb --field "$arm64_deb" Architecture)', not arm64"
+[ "$(basename "$arm64_deb")" = "quorvel_$(dpkg-deb --field "$arm64_deb" Version)_arm64.deb" ] ||
+    fail "the file is named $(basename "$arm64_deb")"
+
+dpkg -x "$arm64_deb" "$scratch/root"
+for program in quorvel quorvel-trace; do
+    description=$(file -b "$scratch/root/usr/games/$program")
+    grep -q '^ELF 64-bit LSB .*ARM aarch64' <<<"$description" || fail "usr/games/$program is $description"
+done
+
+# The same files in the same places, owners and modes; sizes differ.
+listing() { dpkg-deb --contents "$1" | awk '{ print $1, $2, $6 }' | sort; }
+if ! diff <(listing "$native_deb") <(listing "$arm64_deb") >"$scratch/files.diff"; then
+    fail "the files differ from the $(dpkg-deb --field "$native_deb" Architecture) package's (< that, > arm64):
+$(cat "$scratch/files.diff")"
+fi
+native_depends=$(dpkg-deb --field "$native_deb" Depends)
+arm64_depends=$(dpkg-deb --field "$arm64_deb" Depends)
+[ "$arm64_depends" = "$native_depends" ] || fail "Depends is '$arm64_depends', the native package's '$native_depends'"
+
+echo "package $(basename "$arm64_deb"): Architecture: arm64, programs ELF aarch64," \
+    "$(listing "$arm64_deb" | wc -l) entries and Depends as in $(basename "$native_deb")"
