@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Renders the viewer's icons from the real viewer under Xvfb: the figure of
 # one frame, cut out of the window's clear colour onto a transparent square,
-# at each size of the hicolor theme in packaging/icons/, and the raw pixels
-# of two of them for the X11 window's icon.
+# at each size of the hicolor theme in packaging/icons/, the raw pixels of two
+# of them for the X11 window's icon, and at the sizes Windows shows
+# (Explorer, taskbar, title bar) in one .ico for the programs' resources in
+# platform/windows/.
 #   tools/icons.sh [BUILD_DIR]    (default build/release)
 # What the build needs: see tools/capture-frames.sh.
 set -euo pipefail
@@ -11,6 +13,7 @@ frame=30                  # a frame where the whole figure shows, compactly
 clear_colour='srgb(26,26,26)'  # the window's clear colour, 0.1 grey
 margin=4%                 # room around the figure on every side
 sizes=(48 64 128 256)
+windows_sizes=16,32,48,256  # the .ico's images, largest first as Windows picks them
 name=org.example.quorvel  # the Icon of packaging/quorvel.desktop.in
 
 cd "$(dirname "$0")/.."
@@ -39,3 +42,10 @@ for size in 48 64; do
     convert "packaging/icons/hicolor/${size}x${size}/apps/$name.png" -depth 8 "rgba:platform/x11/icon-$size.rgba"
     ls -l "platform/x11/icon-$size.rgba"
 done
+
+# The 256 px image is stored as PNG, the others as bitmaps with an alpha
+# channel, as Windows Vista and later read them.
+windows_icon=platform/windows/quorvel.ico
+convert "$scratch/square.png" -strip -define png:exclude-chunks=date,time \
+    -define icon:auto-resize="$windows_sizes" "$windows_icon"
+ls -l "$windows_icon"

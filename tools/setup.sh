@@ -4,20 +4,20 @@
 # nothing and says what the build needs.
 #   tools/setup.sh [GROUP...]
 # Groups: build (the default: what building the Linux programs needs, with
-# dpkg-dev for the hardening flags of Release builds), test
-# (the Linux tests, the package checks and the benchmarks, whose statistics
-# python3 works out), windows (the cross build and its tests under Wine), web
-# (the browser build and its tests), arm64 (the cross build for 64-bit ARM
-# Linux and its tests under qemu, with Debian's arm64 architecture added to
-# dpkg first), release (what tools/release.sh --check needs besides the
-# builds: a faked clock for the second build, diffoscope and the unpackers it
-# reads archives with).
+# dpkg-dev for the hardening flags of Release builds), test (the Linux tests,
+# the package checks and the benchmarks, whose statistics python3 works out),
+# windows (the cross build, its zip and installer, and their tests under
+# Wine), web (the browser build and its tests), arm64 (the cross build for
+# 64-bit ARM Linux and its tests under qemu, with Debian's arm64 architecture
+# added to dpkg first), release (what tools/release.sh --check needs besides
+# the builds: a faked clock for the second build, diffoscope and the unpackers
+# it reads archives with).
 set -euo pipefail
 
 declare -A group_packages=(
     [build]="cmake make g++ pkg-config freeglut3-dev libglu1-mesa-dev libgl1-mesa-dev libgl1-mesa-dri libx11-dev"
     [test]="python3 clang clang-tidy libgtest-dev libgmock-dev libbenchmark-dev xvfb libxtst-dev libpng-dev valgrind strace file groff-base lintian desktop-file-utils appstream x11-utils"
-    [windows]="g++-mingw-w64-x86-64-posix wine wine64 googletest xvfb libx11-dev libxtst-dev"
+    [windows]="g++-mingw-w64-x86-64-posix wine wine64 googletest xvfb libx11-dev libxtst-dev nsis zip icoutils libxml2-utils"
     [web]="emscripten node-acorn nodejs npm"
     [arm64]=""
     [release]="faketime unzip xxd"

@@ -21,8 +21,9 @@ ctest --preset web
 tools/tidy.sh build/debug
 
 # The Windows build: cross-built with freeglut from Debian's source package,
-# its unit tests under Wine, then the end-to-end cases and the zip on its
-# programs under Wine.
+# its unit tests under Wine, then under Wine the end-to-end cases on its
+# programs, their resources, the zip, and the installer with the viewer it
+# installs.
 tools/windows-deps.sh
 cmake --preset windows
 cmake --build --preset windows -j "$(nproc)"

@@ -1,20 +1,64 @@
-# The Windows package: cpack -G ZIP in the build tree gives a zip with both
-# programs (linked statically: they need only the DLLs every Windows has), a
-# read-me and the licence texts, in one folder named after the package.
+# The Windows packages, from the build tree: `cpack -G ZIP` gives a zip with
+# both programs (linked statically: they need only the DLLs every Windows
+# has), a read-me and the licence texts in one folder named after the
+# package; `cpack -G NSIS` gives a 64-bit installer of the same files (Debian's
+# nsis) that puts them under Program Files, adds a Start menu entry for the
+# viewer and registers its uninstaller in Add or Remove Programs.
 install(TARGETS quorvel quorvel-trace RUNTIME DESTINATION .)
-install(FILES ${CMAKE_CURRENT_LIST_DIR}/README.txt DESTINATION .)
 
+# The text files with Windows' line endings, which every Notepad shows as
+# lines; rewritten whenever the original changes.
+function(quorvel_windows_text source destination name)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${source})
+    file(READ ${source} text)
+    string(REPLACE "\r\n" "\n" text "${text}")
+    string(REPLACE "\n" "\r\n" text "${text}")
+    set(copy ${CMAKE_CURRENT_BINARY_DIR}/windows-text/${destination}/${name})
+    file(WRITE ${copy} "${text}")
+    install(FILES ${copy} DESTINATION ${destination})
+endfunction()
+
+quorvel_windows_text(${CMAKE_CURRENT_LIST_DIR}/README.txt . README.txt)
 # The licences: Quorvel's, and freeglut's, which tools/windows-deps.sh
 # installs beside the library.
-install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION licences RENAME quorvel.txt)
+quorvel_windows_text(${PROJECT_SOURCE_DIR}/LICENSE licences quorvel.txt)
 get_filename_component(QUORVEL_FREEGLUT_PREFIX "${FreeGLUT_DIR}/../../.." ABSOLUTE)
-install(FILES ${QUORVEL_FREEGLUT_PREFIX}/share/doc/freeglut/COPYING DESTINATION licences RENAME freeglut.txt)
+quorvel_windows_text(${QUORVEL_FREEGLUT_PREFIX}/share/doc/freeglut/COPYING licences freeglut.txt)
 
-set(CPACK_GENERATOR ZIP)
+set(CPACK_GENERATOR ZIP NSIS)
 set(CPACK_PACKAGE_NAME quorvel)
 set(CPACK_PACKAGE_VENDOR "Quorvel developers")
 set(CPACK_SYSTEM_NAME windows-x86_64)
-set(CPACK_STRIP_FILES ON)
+# The programs come stripped from the linker (toolchain-mingw-w64.cmake).
+set(CPACK_STRIP_FILES OFF)
 set(CPACK_VERBATIM_VARIABLES ON)
-set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/packaging/fixed_modes.cmake)
+# The staged files get fixed times and modes before either package is made,
+# and the zip is packed again in a fixed order without the builder's ids.
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/pin-staged-files.cmake)
+set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/repack-zip.cmake)
+set(CPACK_QUORVEL_SOURCE_DIR ${PROJECT_SOURCE_DIR})
+
+# The installer: 64-bit, since a 32-bit one needs Windows' 32-bit subsystem
+# (which a 64-bit-only Wine lacks), into Program Files\Quorvel. It keeps no
+# file times: CPack writes one of the files it packs (the options page's)
+# at packing time, which would make every build's installer differ; the
+# installed files get the time of their installation.
+set(CPACK_NSIS_DEFINES "Target amd64-unicode\nSetDateSave off")
+set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
+set(CPACK_PACKAGE_INSTALL_DIRECTORY Quorvel)
+set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY Quorvel)
+set(CPACK_NSIS_PACKAGE_NAME Quorvel)
+set(CPACK_NSIS_DISPLAY_NAME Quorvel)
+set(CPACK_NSIS_URL_INFO_ABOUT ${PROJECT_HOMEPAGE_URL})
+set(CPACK_NSIS_MANIFEST_DPI_AWARE ON)
+set(CPACK_NSIS_MUI_ICON ${CMAKE_CURRENT_LIST_DIR}/quorvel.ico)
+set(CPACK_NSIS_MUI_UNIICON ${CMAKE_CURRENT_LIST_DIR}/quorvel.ico)
+set(CPACK_NSIS_INSTALLED_ICON_NAME quorvel.exe)
+set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
+# The Start menu entry: the viewer, with the icon of its resources.
+set(CPACK_PACKAGE_EXECUTABLES quorvel Quorvel)
+set(CPACK_NSIS_EXECUTABLES_DIRECTORY .)
+# The uninstaller removes its own key under the publisher's; the publisher's
+# key goes too once empty. (These commands run after that removal.)
+set(CPACK_NSIS_DELETE_ICONS_EXTRA "DeleteRegKey /ifempty SHCTX \"Software\\${CPACK_PACKAGE_VENDOR}\"")
 include(CPack)

@@ -21,6 +21,16 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # Windows machine with nothing installed beside it.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 
+# The same sources give the same bytes wherever and whenever they are built:
+# paths under the checkout (the sources, the build trees, freeglut's sources
+# in build/windows-deps) are written relative to it, and the linker leaves
+# the time stamp of the PE header at zero.
+get_filename_component(QUORVEL_CHECKOUT ${CMAKE_CURRENT_LIST_DIR}/../.. ABSOLUTE)
+set(CMAKE_C_FLAGS_INIT "-ffile-prefix-map=${QUORVEL_CHECKOUT}/=")
+set(CMAKE_CXX_FLAGS_INIT "-ffile-prefix-map=${QUORVEL_CHECKOUT}/=")
+string(APPEND CMAKE_EXE_LINKER_FLAGS_INIT " -Wl,--no-insert-timestamp")
+set(CMAKE_EXE_LINKER_FLAGS_RELEASE_INIT "-s")
+
 # GLUT is freeglut's static library, found through freeglut's own package
 # (FindGLUT.cmake beside this file).
 list(APPEND CMAKE_MODULE_PATH ${CMAKE_CURRENT_LIST_DIR})

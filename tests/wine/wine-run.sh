@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Runs a Windows program under Wine in a prefix of the build tree's own,
 # made on first use (never the user's ~/.wine), with Wine's own diagnostics
-# off; the program's status is this script's.
+# off and without its menu builder, which would copy the prefix's Start menu
+# entries into the desktop menus of the user's home; the program's status is
+# this script's.
 #   tests/wine/wine-run.sh [--own-server] PREFIX PROGRAM.exe [ARGUMENT...]
 #   tests/wine/wine-run.sh --fresh PREFIX
 # --own-server first stops whatever still runs in the prefix, so that the
@@ -18,7 +20,7 @@ esac
 prefix=$1
 shift
 
-export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 mkdir -p "$(dirname "$prefix")"
 if $fresh; then
     wineserver -k >/dev/null 2>&1 || true

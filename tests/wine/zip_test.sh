@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The Windows zip: made with CPack from the Windows build tree, it holds
-# exactly the programs, the read-me and the licences, and the unpacked
+# exactly the programs as built, the read-me and the licences, the texts with
+# Windows' line endings on every line, and the unpacked
 # quorvel-trace.exe starts in a Wine prefix that has nothing else installed
 # and prints the same first bytes as the Linux build.
 #   tests/wine/zip_test.sh WINDOWS_BUILD LINUX_TRACE WINE_RUN PREFIX SOURCE_DIR
@@ -26,6 +27,15 @@ if [ "$actual" != "$expected" ]; then
     printf 'zip holds:\n%s\nexpected:\n%s\n' "$actual" "$expected" >&2
     exit 1
 fi
+for text in README.txt licences/freeglut.txt licences/quorvel.txt; do
+    if grep -n -v $'\r$' "$scratch/unpacked/$folder/$text" >&2; then
+        echo "$text: these lines end without a carriage return" >&2
+        exit 1
+    fi
+done
+for program in quorvel.exe quorvel-trace.exe; do
+    cmp "$scratch/unpacked/$folder/$program" "$windows_build/bin/$program"
+done
 
 # Start-up lines and three frames' blocks; each program ends once the reader
 # has them all and goes away.
