@@ -38,7 +38,9 @@ logged() {
     }
 }
 
-has_preset() { (cd "$src" && cmake --list-presets=all 2>/dev/null) | grep -q "^ *\"$1\""; }
+# grep reads the whole list (no -q), so that pipefail never sees cmake end
+# by SIGPIPE when grep has stopped early.
+has_preset() { (cd "$src" && cmake --list-presets=all 2>/dev/null) | grep "^ *\"$1\"" >/dev/null; }
 
 # Packs a folder as a tar archive with its members sorted, with the commit's
 # time and root's ownership on every one and modes that the umask did not

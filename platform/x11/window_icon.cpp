@@ -2,8 +2,8 @@
 
 #include <X11/Xatom.h>
 
+#include <array>
 #include <cstddef>
-#include <vector>
 
 namespace {
 
@@ -18,24 +18,28 @@ const unsigned char kIcon64[] = {
 constexpr std::size_t kBytesPerPixel = 4;
 static_assert(sizeof(kIcon48) == kBytesPerPixel * 48 * 48 && sizeof(kIcon64) == kBytesPerPixel * 64 * 64);
 
-// One image of the property: its width and height, then each pixel as
+// The property: each image's width and height, then each pixel as
 // 0xAARRGGBB. Xlib passes format-32 data as longs, whatever their width.
-void AppendImage(std::vector<unsigned long>& data, unsigned long side, const unsigned char* rgba) {
-    data.push_back(side);
-    data.push_back(side);
+// Held in static storage, as the programs allocate nothing on the heap.
+constexpr std::size_t kIconLongs = 2 + 48 * 48 + 2 + 64 * 64;
+std::array<unsigned long, kIconLongs> iconProperty;
+
+// Writes one image at out and returns where the next one goes.
+unsigned long* AppendImage(unsigned long* out, unsigned long side, const unsigned char* rgba) {
+    *out++ = side;
+    *out++ = side;
     for (std::size_t pixel = 0; pixel < side * side; ++pixel, rgba += kBytesPerPixel) {
-        data.push_back(static_cast<unsigned long>(rgba[3]) << 24 | static_cast<unsigned long>(rgba[0]) << 16 |
-                       static_cast<unsigned long>(rgba[1]) << 8 | rgba[2]);
+        *out++ = static_cast<unsigned long>(rgba[3]) << 24 | static_cast<unsigned long>(rgba[0]) << 16 |
+                 static_cast<unsigned long>(rgba[1]) << 8 | rgba[2];
     }
+    return out;
 }
 
 }  // namespace
 
 void SetWindowIcon(Display* display, Window window) {
-    std::vector<unsigned long> data;
-    AppendImage(data, 48, kIcon48);
-    AppendImage(data, 64, kIcon64);
+    AppendImage(AppendImage(iconProperty.data(), 48, kIcon48), 64, kIcon64);
     const Atom icon = XInternAtom(display, "_NET_WM_ICON", False);
     XChangeProperty(display, window, icon, XA_CARDINAL, 32, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(data.data()), static_cast<int>(data.size()));
+                    reinterpret_cast<const unsigned char*>(iconProperty.data()), static_cast<int>(iconProperty.size()));
 }
