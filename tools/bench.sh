@@ -22,6 +22,7 @@ rooms=(
     "memory beside"
     "windows alone"
     "web alone"
+    "lighthouse alone"
     "qemu alone"
 )
 

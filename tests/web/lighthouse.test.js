@@ -1,55 +1,20 @@
-// Lighthouse on the site folder as a static host serves it (on 127.0.0.1):
-// both pages and the index, as a phone and as a desktop sees them.
-// Accessibility, best practices and SEO must score full marks, and the test
-// names every audit that failed; performance varies with the machine's load,
-// so it is reported, not judged.
+// Lighthouse on the site folder served on 127.0.0.1: both pages and the
+// index, as a phone and as a desktop sees them. Accessibility, best practices
+// and SEO must score full marks, and the test names every audit that failed;
+// performance varies with the machine's load, so it is reported, not judged
+// (the benchmark's lighthouse room holds it to its goal).
 'use strict';
 
 const assert = require('node:assert/strict');
-const fs = require('node:fs');
-const http = require('node:http');
-const os = require('node:os');
-const path = require('node:path');
 const { describe, it, before, after } = require('node:test');
-const puppeteer = require('puppeteer-core');
-const { FindChromium, kQuietFlags } = require('./browser');
+const { StartLighthouse, Scores, kPages, kFormFactors } = require('./lighthouse');
 const { SiteFolder } = require('./support');
 
 const kJudged = ['accessibility', 'best-practices', 'seo'];
-const kTypes = { '.html': 'text/html; charset=utf-8', '.png': 'image/png' };
 
-// Serves the files of one folder and nothing outside it.
-function ServeFolder(folder) {
-    const server = http.createServer((request, response) => {
-        const name = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname).replace(/\/$/, '/index.html');
-        const file = path.join(folder, path.normalize(name));
-        if (!file.startsWith(folder + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
-            response.writeHead(404).end();
-            return;
-        }
-        response.writeHead(200, { 'Content-Type': kTypes[path.extname(file)] || 'application/octet-stream' });
-        fs.createReadStream(file).pipe(response);
-    });
-    return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
-}
-
-let server, chromium, profile, lighthouse, desktopConfig;
-before(async () => {
-    server = await ServeFolder(SiteFolder());
-    profile = fs.mkdtempSync(path.join(os.tmpdir(), 'quorvel-lighthouse-'));
-    const runningAsRoot = typeof process.getuid === 'function' && process.getuid() === 0;
-    chromium = await puppeteer.launch({
-        executablePath: FindChromium(), headless: true, userDataDir: profile,
-        args: [...kQuietFlags, ...(runningAsRoot ? ['--no-sandbox'] : [])],
-    });
-    lighthouse = (await import('lighthouse')).default;
-    desktopConfig = (await import('lighthouse/core/config/desktop-config.js')).default;
-});
-after(async () => {
-    await chromium?.close();
-    server?.close();
-    if (profile) fs.rmSync(profile, { recursive: true, force: true });
-});
+let lighthouse;
+before(async () => { lighthouse = await StartLighthouse(SiteFolder()); });
+after(async () => { await lighthouse?.stop(); });
 
 // The audits of a category that did not pass, with their titles.
 function FailedAudits(result, category) {
@@ -59,15 +24,12 @@ function FailedAudits(result, category) {
 }
 
 describe('Lighthouse', () => {
-    for (const formFactor of ['mobile', 'desktop']) {
-        for (const file of ['index.html', 'quorvel.html', 'quorvel-trace.html']) {
+    for (const formFactor of kFormFactors) {
+        for (const file of kPages) {
             it(`${file} on ${formFactor}: accessibility, best practices and SEO at 100`, async (t) => {
-                const port = Number(new URL(chromium.wsEndpoint()).port);
-                const url = `http://127.0.0.1:${server.address().port}/${file}`;
-                const flags = { port, output: 'json', logLevel: 'error', onlyCategories: ['performance', ...kJudged] };
-                const { lhr } = await lighthouse(url, flags, formFactor === 'desktop' ? desktopConfig : undefined);
+                const lhr = await lighthouse.run(file, formFactor, ['performance', ...kJudged]);
                 assert.equal(lhr.runtimeError, undefined, JSON.stringify(lhr.runtimeError));
-                const scores = Object.fromEntries(Object.entries(lhr.categories).map(([id, { score }]) => [id, Math.round(score * 100)]));
+                const scores = Scores(lhr);
                 t.diagnostic(`${file} ${formFactor}: ${JSON.stringify(scores)}`);
                 const failed = kJudged.flatMap((category) => FailedAudits(lhr, category));
                 assert.deepEqual(failed, [], `audits failed: ${failed.join(', ')}`);

@@ -1,0 +1,66 @@
+// Lighthouse on the site folder as a static host serves it (on 127.0.0.1),
+// with Debian's headless Chromium, for the browser tests and the benchmark:
+// a phone's or a desktop's view of one page, scored by category.
+'use strict';
+
+const fs = require('node:fs');
+const http = require('node:http');
+const os = require('node:os');
+const path = require('node:path');
+const puppeteer = require('puppeteer-core');
+const { FindChromium, kQuietFlags } = require('./browser');
+
+const kTypes = { '.html': 'text/html; charset=utf-8', '.png': 'image/png' };
+const kPages = ['index.html', 'quorvel.html', 'quorvel-trace.html'];
+const kFormFactors = ['mobile', 'desktop'];
+
+// Serves the files of one folder and nothing outside it.
+function ServeFolder(folder) {
+    const server = http.createServer((request, response) => {
+        const name = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname).replace(/\/$/, '/index.html');
+        const file = path.join(folder, path.normalize(name));
+        if (!file.startsWith(folder + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+            response.writeHead(404).end();
+            return;
+        }
+        response.writeHead(200, { 'Content-Type': kTypes[path.extname(file)] || 'application/octet-stream' });
+        fs.createReadStream(file).pipe(response);
+    });
+    return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+// The site folder served, a Chromium for Lighthouse to drive, and
+// run(file, formFactor), which gives Lighthouse's result for one page.
+// Chromium's sandbox cannot start as root; anyone else keeps it.
+async function StartLighthouse(folder) {
+    const server = await ServeFolder(folder);
+    const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'quorvel-lighthouse-'));
+    const runningAsRoot = typeof process.getuid === 'function' && process.getuid() === 0;
+    const chromium = await puppeteer.launch({
+        executablePath: FindChromium(), headless: true, userDataDir: profile,
+        args: [...kQuietFlags, ...(runningAsRoot ? ['--no-sandbox'] : [])],
+    });
+    const lighthouse = (await import('lighthouse')).default;
+    const desktopConfig = (await import('lighthouse/core/config/desktop-config.js')).default;
+    return {
+        async run(file, formFactor, categories) {
+            const port = Number(new URL(chromium.wsEndpoint()).port);
+            const url = `http://127.0.0.1:${server.address().port}/${file}`;
+            const flags = { port, output: 'json', logLevel: 'error', onlyCategories: categories };
+            const { lhr } = await lighthouse(url, flags, formFactor === 'desktop' ? desktopConfig : undefined);
+            return lhr;
+        },
+        async stop() {
+            await chromium.close();
+            server.close();
+            fs.rmSync(profile, { recursive: true, force: true });
+        },
+    };
+}
+
+// Each category's score out of 100.
+function Scores(lhr) {
+    return Object.fromEntries(Object.entries(lhr.categories).map(([id, { score }]) => [id, Math.round(score * 100)]));
+}
+
+module.exports = { StartLighthouse, Scores, kPages, kFormFactors };
