@@ -73,6 +73,20 @@ in_xvfb() {
     fi
 }
 
+# use_web_build: builds the web preset (build/web) and installs the browser
+# tests' npm packages, from the repository's top; without the tools for it
+# the room says so and ends.
+use_web_build() {
+    if ! command -v emcc >/dev/null 2>&1 || ! command -v chromium >/dev/null 2>&1 || ! command -v npm >/dev/null 2>&1; then
+        echo "  skipped: emcc, chromium or npm missing (tools/setup.sh web)"
+        exit 0
+    fi
+    cd "$repo"
+    cmake --preset web >&2
+    cmake --build --preset web >&2
+    (cd tests/web && npm ci --no-audit --no-fund --prefer-offline >&2)
+}
+
 section() { printf '\n== %s\n' "$1"; }
 
 # figure KEY VALUE UNIT TARGET LABEL [DETAIL]: prints the figure's line with

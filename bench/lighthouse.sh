@@ -8,14 +8,7 @@
 source "$(dirname "$0")/lib.sh"
 
 section "Lighthouse performance of the site folder's pages (build/web/site; goal >= 90)"
-if ! command -v emcc >/dev/null 2>&1 || ! command -v chromium >/dev/null 2>&1 || ! command -v npm >/dev/null 2>&1; then
-    echo "  skipped: emcc, chromium or npm missing (tools/setup.sh web)"
-    exit 0
-fi
-cd "$repo"
-cmake --preset web >&2
-cmake --build --preset web >&2
-(cd tests/web && npm ci --no-audit --no-fund --prefer-offline >&2)
+use_web_build
 while read -r name form_factor score; do
     figure "${name//-/_}_${form_factor}_performance" "$score" score ">= 90" \
         "$name.html performance, $form_factor" "$score of 100"

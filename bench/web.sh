@@ -9,14 +9,7 @@ refreshes=600
 [ "$quick" = 1 ] && refreshes=120
 
 section "The web pages in headless Chromium (build/web, $refreshes display refreshes each)"
-if ! command -v emcc >/dev/null 2>&1 || ! command -v chromium >/dev/null 2>&1 || ! command -v npm >/dev/null 2>&1; then
-    echo "  skipped: emcc, chromium or npm missing (tools/setup.sh web)"
-    exit 0
-fi
-cd "$repo"
-cmake --preset web >&2
-cmake --build --preset web >&2
-(cd tests/web && npm ci --no-audit --no-fund --prefer-offline >&2)
+use_web_build
 pages=build/web/bin
 echo "  Frames are counted by the canvas clears that begin them; a refresh shows the last frame drawn before it."
 echo "  Counted after a warm-up of 300 frames; the heap is read before and after the counted refreshes, and"
