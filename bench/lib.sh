@@ -54,7 +54,7 @@ need_files() {
 
 # need_tools TOOL... (PACKAGES): commands the room runs.
 need_tools() {
-    local tool missing=()
+    local missing=()
     while [ $# -gt 1 ]; do
         command -v "$1" >/dev/null 2>&1 || missing+=("$1")
         shift
@@ -74,17 +74,20 @@ in_xvfb() {
 }
 
 # use_web_build: builds the web preset (build/web) and installs the browser
-# tests' npm packages, from the repository's top; without the tools for it
-# the room says so and ends.
+# tests' npm packages, from the repository's top, once in a run of
+# tools/bench.sh; without the tools for it the room says so and ends.
 use_web_build() {
     if ! command -v emcc >/dev/null 2>&1 || ! command -v chromium >/dev/null 2>&1 || ! command -v npm >/dev/null 2>&1; then
         echo "  skipped: emcc, chromium or npm missing (tools/setup.sh web)"
         exit 0
     fi
     cd "$repo"
+    local built=${QUORVEL_BENCH_RESULTS:-$scratch}/web-build-done
+    [ -e "$built" ] && return
     cmake --preset web >&2
     cmake --build --preset web >&2
     (cd tests/web && npm ci --no-audit --no-fund --prefer-offline >&2)
+    : >"$built"
 }
 
 section() { printf '\n== %s\n' "$1"; }

@@ -56,5 +56,5 @@ for program in "$viewer" "$trace"; do
                 printf "      whole process %.0f per frame, own code %.3f%% of it\n", v["process"], 100 * v["total"] / v["process"]
         }'
     printf '%s\n' "$per_frame" | awk -F'\t' '$1 != "total" && $1 != "process" && $2 >= 1' | sort -t$'\t' -k2 -g -r |
-        head -n 8 | awk -F'\t' '{ printf "      %9.1f  %s\n", $2, $1 }'
+        sed -n 1,8p | awk -F'\t' '{ printf "      %9.1f  %s\n", $2, $1 }'
 done

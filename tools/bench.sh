@@ -44,7 +44,7 @@ while [ $# -gt 0 ]; do
         --json) [ $# -ge 2 ] || usage; json=$(realpath -m "$2"); shift ;;
         -h | --help | -*) usage ;;
         *)
-            if [ -f "bench/$1.sh" ]; then picked+=("$1")
+            if [[ " ${rooms[*]} " == *" $1 "* ]]; then picked+=("$1")
             elif [ -z "$build" ]; then build=$1
             else usage
             fi
@@ -80,7 +80,7 @@ echo "Build: $build ($(git rev-parse --short HEAD 2>/dev/null || echo "no commit
 [ ${#quick[@]} -gt 0 ] && echo "Quick run: shortened runs, figures less steady than the default run's."
 echo "Rendering: Mesa software renderer under a private Xvfb, window 800 by 600."
 
-chosen() { [ ${#picked[@]} -eq 0 ] || printf '%s\n' "${picked[@]}" | grep -qx "$1"; }
+chosen() { [ ${#picked[@]} -eq 0 ] || [[ " ${picked[*]} " == *" $1 "* ]]; }
 
 # run_beside NAME...: rooms side by side, their output shown in order.
 run_beside() {

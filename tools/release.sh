@@ -9,15 +9,14 @@
 # zones, locales, umasks and clocks, and fails with diffoscope's account of
 # every file whose bytes differ. --only builds the named artefacts alone
 # (names: see `artefacts` below).
-# Needs what `tools/setup.sh build windows web release` installs.
+# Needs what `tools/setup.sh build windows web arm64 release` installs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 checkout=$PWD
 jobs=$(($(nproc) < 6 ? $(nproc) : 6))
 
 # One function per artefact, in the order they are built. Each builds into
-# the source tree $src and copies what it makes into $out; one that needs a
-# preset or target this commit lacks says so and makes nothing.
+# the source tree $src and copies what it makes into $out.
 artefacts=(source deb deb-arm64 windows-zip windows-installer pages site)
 
 say() { printf '%s\n' "$*"; }
@@ -37,10 +36,6 @@ logged() {
         exit 1
     }
 }
-
-# grep reads the whole list (no -q), so that pipefail never sees cmake end
-# by SIGPIPE when grep has stopped early.
-has_preset() { (cd "$src" && cmake --list-presets=all 2>/dev/null) | grep "^ *\"$1\"" >/dev/null; }
 
 # Packs a folder as a tar archive with its members sorted, with the commit's
 # time and root's ownership on every one and modes that the umask did not
@@ -67,10 +62,6 @@ build_deb() {
 }
 
 build_deb_arm64() {
-    if ! has_preset arm64; then
-        say "arm64 Debian package: skipped, this commit has no arm64 preset"
-        return
-    fi
     say "arm64 Debian package (arm64 preset)"
     # Build and package presets are looked up in the current folder.
     (
@@ -100,12 +91,8 @@ build_windows_zip() {
 }
 
 build_windows_installer() {
-    windows_tree
-    if ! grep -Eq '^set\(CPACK_GENERATOR "([^"]*;)?NSIS[;"]' "$src/build/windows/CPackConfig.cmake"; then
-        say "Windows installer: skipped, this commit's Windows build makes none (NSIS is not among its CPack generators)"
-        return
-    fi
     say "Windows installer (NSIS)"
+    windows_tree
     logged windows packed cpack -G NSIS --config "$src/build/windows/CPackConfig.cmake" -B "$work/cpack/nsis"
     cp "$work"/cpack/nsis/*.exe "$out/"
 }
@@ -126,12 +113,8 @@ build_pages() {
 }
 
 build_site() {
-    web_tree
-    if [ ! -d "$src/build/web/site" ]; then
-        say "web site folder: skipped, this commit's web build makes no build/web/site"
-        return
-    fi
     say "web site folder (build/web/site)"
+    web_tree
     pack_folder "$src/build/web" site "$out/quorvel-$version-site.tar.gz"
 }
 
@@ -142,7 +125,8 @@ toolchain_packages=(
     cmake make binutils gcc-12 g++-12 libc6-dev libstdc++-12-dev dpkg-dev gzip tar git
     freeglut3-dev libglut-dev libglut3.12 libglu1-mesa-dev libglu1-mesa libgl-dev libgl1 libx11-dev
     g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev
-    emscripten binaryen llvm-14 clang-14 lld-14 nodejs nsis
+    gcc-12-aarch64-linux-gnu g++-12-aarch64-linux-gnu binutils-aarch64-linux-gnu libc6-dev-arm64-cross libstdc++-12-dev-arm64-cross
+    emscripten binaryen llvm-14 clang-14 lld-14 nodejs nsis zip
 )
 write_buildinfo() {
     local file=$out/quorvel-$version.buildinfo package

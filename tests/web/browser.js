@@ -18,23 +18,30 @@ function FindChromium() {
     throw new Error('chromium not found on PATH (Debian package chromium) and QUORVEL_CHROMIUM unset');
 }
 
+// A phone's screen as the tests and the pictures see it: 390 by 844 CSS
+// pixels, three device pixels to each, and touch.
+const kPhone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+
+// Chromium's sandbox cannot start as root; anyone else keeps it.
+function RunningAsRoot() {
+    return typeof process.getuid === 'function' && process.getuid() === 0;
+}
+
 const kQuietFlags = [
     '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
     '--disable-background-networking', '--disable-component-update', '--disable-sync',
     '--no-first-run', '--disable-quic',
 ];
 
-// Chromium's sandbox cannot start as root; anyone else keeps it. The
-// options are the browser context's (a phone's screen, JavaScript off, a
+// The options are the browser context's (a phone's screen, JavaScript off, a
 // preference for reduced motion) and args more command-line flags.
 async function LaunchBrowser({ args = [], ...options } = {}) {
     const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'quorvel-chromium-'));
-    const runningAsRoot = typeof process.getuid === 'function' && process.getuid() === 0;
     const context = await chromium.launchPersistentContext(profile, {
         executablePath: FindChromium(),
         headless: true,
         args: [...kQuietFlags, ...args],
-        chromiumSandbox: !runningAsRoot,
+        chromiumSandbox: !RunningAsRoot(),
         viewport: { width: 800, height: 600 },
         offline: true,
         ...options,
@@ -64,4 +71,4 @@ async function OpenProgram(browser, pagePath, { frames } = {}) {
     return { page, lines, errors };
 }
 
-module.exports = { FindChromium, kQuietFlags, LaunchBrowser, OpenProgram };
+module.exports = { FindChromium, kQuietFlags, kPhone, RunningAsRoot, LaunchBrowser, OpenProgram };

@@ -16,10 +16,8 @@ const { OpenProgram } = require('./browser');
 const { CompareFrames } = require('./images');
 const {
     PagePath, expected, Printed, PollUntil, CountReaches, WaitForFrames, FramesOverRefreshes, HoldAt, CanvasPicture,
-    DesktopFrame,
+    DesktopFrame, TraceLinesAfter,
 } = require('./support');
-
-const kTraceLinesPerFrame = 65;
 
 // An Xvfb on a free display, which it names once it is ready.
 function StartXvfb() {
@@ -67,10 +65,6 @@ after(async () => {
     await firefox?.close();
     xvfb?.stop();
 });
-
-function TraceLinesAfter(compiles) {
-    return expected.traceStartup.split('\n').length - 1 + compiles * kTraceLinesPerFrame;
-}
 
 describe('Firefox with a display', () => {
     it('the viewer page runs, with the window title and the banner\'s bytes', async () => {

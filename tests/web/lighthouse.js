@@ -8,7 +8,7 @@ const http = require('node:http');
 const os = require('node:os');
 const path = require('node:path');
 const puppeteer = require('puppeteer-core');
-const { FindChromium, kQuietFlags } = require('./browser');
+const { FindChromium, kQuietFlags, RunningAsRoot } = require('./browser');
 
 const kTypes = { '.html': 'text/html; charset=utf-8', '.png': 'image/png' };
 const kPages = ['index.html', 'quorvel.html', 'quorvel-trace.html'];
@@ -31,14 +31,12 @@ function ServeFolder(folder) {
 
 // The site folder served, a Chromium for Lighthouse to drive, and
 // run(file, formFactor), which gives Lighthouse's result for one page.
-// Chromium's sandbox cannot start as root; anyone else keeps it.
 async function StartLighthouse(folder) {
     const server = await ServeFolder(folder);
     const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'quorvel-lighthouse-'));
-    const runningAsRoot = typeof process.getuid === 'function' && process.getuid() === 0;
     const chromium = await puppeteer.launch({
         executablePath: FindChromium(), headless: true, userDataDir: profile,
-        args: [...kQuietFlags, ...(runningAsRoot ? ['--no-sandbox'] : [])],
+        args: [...kQuietFlags, ...(RunningAsRoot() ? ['--no-sandbox'] : [])],
     });
     const lighthouse = (await import('lighthouse')).default;
     const desktopConfig = (await import('lighthouse/core/config/desktop-config.js')).default;

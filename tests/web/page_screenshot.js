@@ -6,9 +6,8 @@
 'use strict';
 
 const path = require('node:path');
-const { LaunchBrowser, OpenProgram } = require('./browser');
+const { LaunchBrowser, OpenProgram, kPhone } = require('./browser');
 
-const kPhone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 
 async function Main() {
     const [pagePath, frame, output, screen] = process.argv.slice(2);

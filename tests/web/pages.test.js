@@ -9,20 +9,14 @@ const { LaunchBrowser, OpenProgram } = require('./browser');
 const { CompareFrames } = require('./images');
 const {
     PagePath, expected, Printed, PollUntil, CountReaches, FramesDrawn, WaitForFrames, FramesOverRefreshes, HoldAt,
-    CanvasPicture, FrameAfter,
+    CanvasPicture, FrameAfter, TraceLinesAfter,
 } = require('./support');
 
-const kTraceLinesPerFrame = 65;
 const kLinesShown = 200;  // the page's view of the output keeps this many
 
 let browser;
 before(async () => { browser = await LaunchBrowser(); });
 after(async () => { await browser.close(); });
-
-// Lines of the tracing build after its start-up and the given number of compiles.
-function TraceLinesAfter(compiles) {
-    return expected.traceStartup.split('\n').length - 1 + compiles * kTraceLinesPerFrame;
-}
 
 function Status(page) {
     return page.textContent('#status');

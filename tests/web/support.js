@@ -33,6 +33,12 @@ function SiteFolder() {
 
 const expected = JSON.parse(execFileSync(Setting('QUORVEL_EXPECTED_TEXTS'), { encoding: 'utf8' }));
 
+// Lines of the tracing build after its start-up and the given number of
+// compiles of 65 lines each.
+function TraceLinesAfter(compiles) {
+    return expected.traceStartup.split('\n').length - 1 + compiles * 65;
+}
+
 // Console lines back into the bytes printed: each line ended by its newline.
 function Printed(lines) {
     return lines.map((line) => line + '\n').join('');
@@ -157,5 +163,5 @@ function DesktopFrame(program, frame) {
 
 module.exports = {
     PagePath, SiteFolder, expected, Printed, PollUntil, CountReaches, FramesDrawn, WaitForFrames, FramesOverRefreshes, HoldAt,
-    CanvasPicture, kPresses, FrameAfter, DesktopFrame,
+    CanvasPicture, kPresses, FrameAfter, DesktopFrame, TraceLinesAfter,
 };

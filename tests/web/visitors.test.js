@@ -5,13 +5,12 @@
 
 const assert = require('node:assert/strict');
 const { describe, it, after } = require('node:test');
-const { LaunchBrowser, OpenProgram } = require('./browser');
+const { LaunchBrowser, OpenProgram, kPhone } = require('./browser');
 const { CompareFrames } = require('./images');
 const {
     PagePath, PollUntil, WaitForFrames, FramesOverRefreshes, HoldAt, CanvasPicture, FrameAfter,
 } = require('./support');
 
-const kPhone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 const kBackground = [26, 26, 26];
 
 const browsers = new Map();

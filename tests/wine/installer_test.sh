@@ -52,7 +52,7 @@ install() {
     [ "$files" = "Quorvel/Quorvel.lnk Quorvel/Uninstall.lnk " ] || fail "the Start menu holds: $files"
     # A shortcut keeps its target's path in the code page and in UTF-16;
     # without an icon of its own it shows the target's.
-    strings -a "$start_menu/Quorvel/Quorvel.lnk" | grep -qxF 'C:\Program Files\Quorvel\quorvel.exe' ||
+    grep -qxF 'C:\Program Files\Quorvel\quorvel.exe' <<<"$(strings -a "$start_menu/Quorvel/Quorvel.lnk")" ||
         fail "the Start menu's Quorvel does not start C:\\Program Files\\Quorvel\\quorvel.exe"
 
     local values expected
