@@ -2,7 +2,8 @@
 # Renders the install guide's pictures of the viewer's page, docs/quorvel-web.png
 # and, on a phone's screen, docs/quorvel-phone.png: the page in headless
 # Chromium held at its 40th frame, the frame that
-# docs/quorvel.png shows from the desktop. Builds the web preset first and
+# docs/quorvel.png shows from the desktop; and docs/quorvel-no-webgl.png,
+# what the page says in a browser that offers no WebGL. Builds the web preset first and
 # needs tools/setup.sh web.
 #   tools/web-screenshot.sh
 set -euo pipefail
@@ -12,4 +13,5 @@ cmake --build --preset web
 (cd tests/web && npm ci --no-audit --no-fund --prefer-offline)
 node tests/web/page_screenshot.js build/web/bin/quorvel.html 40 docs/quorvel-web.png
 node tests/web/page_screenshot.js build/web/bin/quorvel.html 40 docs/quorvel-phone.png phone
-ls -l docs/quorvel-web.png docs/quorvel-phone.png
+node tests/web/page_screenshot.js build/web/bin/quorvel.html 40 docs/quorvel-no-webgl.png no-webgl
+ls -l docs/quorvel-web.png docs/quorvel-phone.png docs/quorvel-no-webgl.png
