@@ -4,14 +4,11 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <stdexcept>
-#include <tuple>
-#include <utility>
 #include <vector>
 
 namespace {
@@ -26,25 +23,13 @@ std::string ReadDisplayNumber(int fd) {
     return number;
 }
 
-// A server on the same number that was still shutting down can remove the
-// new server's socket file after the new one made it, leaving a display that
-// no client reaches.
-bool HasSocket(const std::string& number) {
-    struct stat status {};
-    return stat(("/tmp/.X11-unix/X" + number).c_str(), &status) == 0 && S_ISSOCK(status.st_mode);
-}
+}  // namespace
 
-void Stop(pid_t pid, int signal) {
-    kill(pid, signal);
-    waitpid(pid, nullptr, 0);
-}
-
-// Starts Xvfb and returns its pid and display number ("" if it reported none).
-std::pair<pid_t, std::string> StartServer(const std::string& screen) {
+XvfbServer::XvfbServer(const std::string& screen) {
     int fds[2] = {-1, -1};
     if (pipe(fds) != 0) throw std::runtime_error("pipe failed");
     const std::string fdText = std::to_string(fds[1]);
-    const pid_t pid = fork();
+    pid = fork();
     if (pid < 0) throw std::runtime_error("fork failed");
     if (pid == 0) {
         close(fds[0]);
@@ -58,30 +43,18 @@ std::pair<pid_t, std::string> StartServer(const std::string& screen) {
     close(fds[1]);
     const std::string number = ReadDisplayNumber(fds[0]);
     close(fds[0]);
-    return {pid, number};
-}
-
-}  // namespace
-
-XvfbServer::XvfbServer(const std::string& screen) {
-    std::string number;
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        std::tie(pid, number) = StartServer(screen);
-        if (number.empty()) {
-            Stop(pid, SIGKILL);
-            throw std::runtime_error("Xvfb did not report a display");
-        }
-        if (HasSocket(number)) break;
-        Stop(pid, SIGTERM);
-        number.clear();
+    if (number.empty()) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        throw std::runtime_error("Xvfb did not report a display");
     }
-    if (number.empty()) throw std::runtime_error("Xvfb's display lost its socket as it started, three times");
     display = ":" + number;
     setenv("DISPLAY", display.c_str(), 1);
     setenv("LIBGL_ALWAYS_SOFTWARE", "true", 1);
 }
 
 XvfbServer::~XvfbServer() {
-    Stop(pid, SIGTERM);
+    kill(pid, SIGTERM);
+    waitpid(pid, nullptr, 0);
     unsetenv("DISPLAY");
 }
