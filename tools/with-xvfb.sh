@@ -16,7 +16,10 @@ trap 'rm -rf "$fifo_dir"' EXIT
 mkfifo "$fifo_dir/display"
 
 # -displayfd picks the first free display and writes its number once ready.
-Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$fifo_dir/display" >"$fifo_dir/log" 2>&1 &
+# -noreset keeps the server as it is when its last client leaves: a reset
+# then drops a client that connects during it, as the next program started
+# on the same display may.
+Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -noreset 3>"$fifo_dir/display" >"$fifo_dir/log" 2>&1 &
 xvfb_pid=$!
 stop_xvfb() {
     kill "$xvfb_pid" 2>/dev/null || true

@@ -36,8 +36,10 @@ XvfbServer::XvfbServer(const std::string& screen) {
         const int devNull = open("/dev/null", O_WRONLY);
         dup2(devNull, STDOUT_FILENO);
         dup2(devNull, STDERR_FILENO);
+        // -noreset: a server that resets as its last client leaves drops a
+        // client that connects meanwhile.
         execlp(QUORVEL_XVFB_PATH, QUORVEL_XVFB_PATH, "-displayfd", fdText.c_str(), "-screen", "0", screen.c_str(),
-               "-nolisten", "tcp", static_cast<char*>(nullptr));
+               "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
         _exit(127);
     }
     close(fds[1]);

@@ -19,9 +19,10 @@ const {
     DesktopFrame, TraceLinesAfter,
 } = require('./support');
 
-// An Xvfb on a free display, which it names once it is ready.
+// An Xvfb on a free display, which it names once it is ready; it does not
+// reset when its last client leaves (see tools/with-xvfb.sh).
 function StartXvfb() {
-    const server = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '1024x768x24', '-nolisten', 'tcp'],
+    const server = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '1024x768x24', '-nolisten', 'tcp', '-noreset'],
         { stdio: ['ignore', 'ignore', 'inherit', 'pipe'] });
     return new Promise((resolve, reject) => {
         let named = '';
