@@ -20,7 +20,7 @@ for ((round = 0; round < rounds; round++)); do
             trace) program=$trace ;;
             limit) program=$limit ;;
         esac
-        read -r fps cpu <<<"$(timed_run "$scratch/fps.report" "$program")"
+        timed_run "$scratch/fps.report" "$program"
         eval "fps_$which+=(\"$fps\"); cpu_$which+=(\"$cpu\")"
     done
     ratio_viewer+=("$(calc "${fps_viewer[round]} / ${fps_limit[round]}")")

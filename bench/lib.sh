@@ -119,22 +119,36 @@ counted() {
     fi
 }
 
+# rate REPORT: "fps cpu_ms_per_frame" of a frame-counter report.
+rate() {
+    awk -F= '{ v[$1] = $2 } END { printf "%.6f %.6f\n", v["timed_frames"] / v["wall_seconds"], 1000 * v["cpu_seconds"] / v["timed_frames"] }' "$1"
+}
+
 # timed_run REPORT PROGRAM [SINK]: a run of round_seconds with standard output
-# to SINK (/dev/null by default; "pty" for a pseudo-terminal under script).
-# Prints "fps cpu_ms_per_frame".
+# to SINK (/dev/null by default; "pty" for a pseudo-terminal under script),
+# after 30 frames of warm-up. Sets fps and cpu (CPU ms per frame); it runs in
+# the caller's shell, so that a run without a report ends the room.
 timed_run() {
     local report=$1 program=$2 sink=${3:-/dev/null}
+    # The frame counter reaches the program through script's shell, which
+    # the preload leaves alone: it counts only a process that swaps buffers.
     if [ "$sink" = pty ]; then
-        local command
-        command=$(printf 'QUORVEL_SECONDS=%q QUORVEL_WARMUP=30 QUORVEL_REPORT=%q LD_PRELOAD=%q %q' \
-            "$round_seconds" "$report" "$shim" "$program")
-        rm -f "$report"
-        script -q -e -c "$command" /dev/null </dev/null >/dev/null
-        [ -s "$report" ] || { echo "no frame-counter report from $program on a terminal" >&2; exit 1; }
+        QUORVEL_SECONDS=$round_seconds QUORVEL_WARMUP=30 counted "$report" \
+            script -q -e -c "$(printf '%q' "$program")" /dev/null </dev/null >/dev/null
     else
         QUORVEL_SECONDS=$round_seconds QUORVEL_WARMUP=30 counted "$report" "$program" >"$sink"
     fi
-    awk -F= '{ v[$1] = $2 } END { printf "%.6f %.6f\n", v["timed_frames"] / v["wall_seconds"], 1000 * v["cpu_seconds"] / v["timed_frames"] }' "$report"
+    read -r fps cpu <<<"$(rate "$report")"
+}
+
+# wait_all PID...: waits for every background run, then ends the room if any
+# of them failed (not at the first, which would leave the others running).
+wait_all() {
+    local pid failed=0
+    for pid in "$@"; do
+        wait "$pid" || failed=1
+    done
+    [ "$failed" = 0 ] || exit 1
 }
 
 # ratio_figure KEY LABEL TARGET RATIO...: the median of ratios paired by

@@ -9,7 +9,9 @@ source "$(dirname "$0")/lib.sh"
 
 section "Lighthouse performance of the site folder's pages (build/web/site; goal >= 90)"
 use_web_build
+# Read in full first, so that a runner that fails ends the room.
+scores=$(node bench/lighthouse.js build/web/site)
 while read -r name form_factor score; do
     figure "${name//-/_}_${form_factor}_performance" "$score" score ">= 90" \
         "$name.html performance, $form_factor" "$score of 100"
-done < <(node bench/lighthouse.js build/web/site)
+done <<<"$scores"

@@ -14,7 +14,7 @@ for program in "$viewer" "$trace"; do
         counted "$scratch/memory.$(basename "$program")" "$program" >/dev/null &
     pids+=($!)
 done
-for pid in "${pids[@]}"; do wait "$pid"; done
+wait_all "${pids[@]}"
 
 section "Memory over a ${seconds}-second run of each program"
 echo "  Resident size (VmRSS) sampled every 10 ms over the first and the last ${window} s of the run. The"

@@ -30,7 +30,7 @@ for program in "$viewer" "$trace"; do
         pids+=($!)
     done
 done
-for pid in "${pids[@]}"; do wait "$pid"; done
+wait_all "${pids[@]}"
 
 section "Instructions per frame in each program's own code (callgrind, ${frames[1]}- minus ${frames[0]}-frame run)"
 echo "  Own code: the functions in the program's own object file (its sources and the scene core linked"

@@ -21,23 +21,23 @@ if ! command -v qemu-aarch64-static >/dev/null 2>&1 || [ ! -x "$arm64_build/bin/
     exit 0
 fi
 
-# emulated_rate PROGRAM: "fps" of one round of the arm64 PROGRAM under qemu,
-# which hands the arm64 frame counter to the emulated program alone.
-emulated_rate() {
+# emulated_run PROGRAM: one round of the arm64 PROGRAM under qemu; sets
+# emulated_fps. qemu, a static program, ignores this machine's frame counter
+# and hands the arm64 one to the emulated program instead.
+emulated_run() {
     local report=$scratch/qemu.report
-    rm -f "$report"
-    QUORVEL_SECONDS=$round_seconds QUORVEL_WARMUP=30 QUORVEL_REPORT=$report \
-        QEMU_SET_ENV=LD_PRELOAD=$arm64_shim qemu-aarch64-static "$arm64_build/bin/$1" >/dev/null
-    [ -s "$report" ] || { echo "no frame-counter report from the arm64 $1 under qemu" >&2; exit 1; }
-    calc "$(field "$report" timed_frames) / $(field "$report" wall_seconds)"
+    QUORVEL_SECONDS=$round_seconds QUORVEL_WARMUP=30 QEMU_SET_ENV=LD_PRELOAD=$arm64_shim \
+        counted "$report" qemu-aarch64-static "$arm64_build/bin/$1" >/dev/null
+    read -r emulated_fps _ <<<"$(rate "$report")"
 }
 
 for program in quorvel quorvel-trace; do
     native=() emulated=() ratios=()
     for ((round = 0; round < rounds; round++)); do
-        read -r fps _ <<<"$(timed_run "$scratch/native.report" "$build/bin/$program")"
+        timed_run "$scratch/native.report" "$build/bin/$program"
         native+=("$fps")
-        emulated+=("$(emulated_rate "$program")")
+        emulated_run "$program"
+        emulated+=("$emulated_fps")
         ratios+=("$(calc "${emulated[round]} / ${native[round]}")")
     done
     key=${program//-/_}

@@ -47,7 +47,7 @@ for ((round = 0; round < rounds; round++)); do
     for which in "${order[@]}"; do
         sink=/dev/null
         [ "$which" = pty ] && sink=pty
-        read -r fps cpu <<<"$(timed_run "$scratch/tty.report" "$trace" "$sink")"
+        timed_run "$scratch/tty.report" "$trace" "$sink"
         eval "fps_$which+=(\"$fps\"); cpu_$which+=(\"$cpu\")"
     done
     ratio_pty+=("$(calc "${fps_pty[round]} / ${fps_null[round]}")")

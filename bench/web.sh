@@ -16,12 +16,13 @@ echo "  Counted after a warm-up of 300 frames; the heap is read before and after
 echo "  the main thread's task time (DevTools protocol, Performance.getMetrics) over them."
 for file in bin/quorvel.html bin/quorvel-trace.html site/index.html; do
     name=$(basename "$file" .html)
-    [ -f "build/web/$file" ] || continue
     bytes=$(wc -c <"build/web/$file")
-    gzipped=$(gzip -9 -c "build/web/$file" | wc -c)
-    figure "${name}_gzipped_kib" "$(calc "$gzipped / 1024")" KiB "< 100" "$name.html gzipped" \
-        "$(printf '%.1f KiB gzipped (%.1f KiB as built)' "$(calc "$gzipped / 1024")" "$(calc "$bytes / 1024")")"
+    kib=$(calc "$(gzip -9 -c "build/web/$file" | wc -c) / 1024")
+    figure "${name}_gzipped_kib" "$kib" KiB "< 100" "$name.html gzipped" \
+        "$(printf '%.1f KiB gzipped (%.1f KiB as built)' "$kib" "$(calc "$bytes / 1024")")"
 done
+# Read in full first, so that a runner that fails ends the room.
+frames=$(node bench/web_frames.js "$refreshes" "$pages/quorvel.html" "$pages/quorvel-trace.html")
 declare -A task_ms
 while read -r name counted shown drawn heap_before heap_after task_per_frame; do
     task_ms[$name]=$task_per_frame
@@ -30,10 +31,10 @@ while read -r name counted shown drawn heap_before heap_after task_per_frame; do
         "$(printf '%.2f (%d drawn, %d of %d refreshes showed a new one)' "$ratio" "$drawn" "$shown" "$counted")"
     figure "${name}_heap_after_kib" "$(calc "$heap_after / 1024")" KiB - "$name JavaScript heap over the refreshes" \
         "$(printf '%.0f -> %.0f KiB after garbage collection' "$(calc "$heap_before / 1024")" "$(calc "$heap_after / 1024")")"
-done < <(node bench/web_frames.js "$refreshes" "$pages/quorvel.html" "$pages/quorvel-trace.html")
+done <<<"$frames"
 for name in quorvel quorvel-trace; do
     figure "${name}_task_ms" "${task_ms[$name]}" ms - "$name main-thread task time per frame" \
         "$(printf '%.3f ms' "${task_ms[$name]}")"
 done
-figure trace_task_ratio "$(calc "${task_ms[quorvel-trace]} / ${task_ms[quorvel]}")" ratio "<= 3" \
-    "quorvel-trace / quorvel task time per frame" "$(printf '%.2f times' "$(calc "${task_ms[quorvel-trace]} / ${task_ms[quorvel]}")")"
+ratio=$(calc "${task_ms[quorvel-trace]} / ${task_ms[quorvel]}")
+figure trace_task_ratio "$ratio" ratio "<= 3" "quorvel-trace / quorvel task time per frame" "$(printf '%.2f times' "$ratio")"

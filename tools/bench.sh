@@ -37,14 +37,15 @@ if [ "${1:-}" = "--compare" ]; then
     exec python3 bench/stats.py compare "$2" "$3"
 fi
 
-quick=() json= build= picked=()
+quick=() json= build= picked=() names=()
+for entry in "${rooms[@]}"; do names+=("${entry%% *}"); done
 while [ $# -gt 0 ]; do
     case $1 in
         --quick) quick=(--quick) ;;
         --json) [ $# -ge 2 ] || usage; json=$(realpath -m "$2"); shift ;;
         -h | --help | -*) usage ;;
         *)
-            if [[ " ${rooms[*]} " == *" $1 "* ]]; then picked+=("$1")
+            if [[ " ${names[*]} " == *" $1 "* ]]; then picked+=("$1")
             elif [ -z "$build" ]; then build=$1
             else usage
             fi
