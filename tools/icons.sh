@@ -13,7 +13,7 @@ frame=30                  # a frame where the whole figure shows, compactly
 clear_colour='srgb(26,26,26)'  # the window's clear colour, 0.1 grey
 margin=4%                 # room around the figure on every side
 sizes=(48 64 128 256)
-windows_sizes=16,32,48,256  # the .ico's images, largest first as Windows picks them
+windows_sizes=16,32,48,256  # the .ico's images
 name=org.example.quorvel  # the Icon of packaging/quorvel.desktop.in
 
 cd "$(dirname "$0")/.."

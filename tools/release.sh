@@ -11,6 +11,7 @@
 # (names: see `artefacts` below).
 # Needs what `tools/setup.sh build windows web arm64 release` installs.
 set -euo pipefail
+self=$(realpath "$0")
 cd "$(dirname "$0")/.."
 checkout=$PWD
 jobs=$(($(nproc) < 6 ? $(nproc) : 6))
@@ -22,9 +23,9 @@ artefacts=(source deb deb-arm64 windows-zip windows-installer pages site)
 say() { printf '%s\n' "$*"; }
 
 # CPack writes the members of a .deb's outer archive with the modes its
-# temporary files got from the umask (Debian's own packages have 644 there),
-# and a zip's members with their times in the local time zone.
-packed() { (umask 022 && TZ=UTC "$@"); }
+# temporary files got from the umask (Debian's own packages have 644 there).
+# (The zip's times are written in UTC by platform/windows/repack-zip.cmake.)
+packed() { (umask 022 && "$@"); }
 
 # Runs a build step with its output in the log; shows the log's end if it fails.
 logged() {
@@ -46,10 +47,15 @@ pack_folder() {
         --mode='u+rw,go=rX' -C "$parent" -cf - "$folder" | gzip -9 -n >"$archive"
 }
 
+# The commit's files as a tar archive: the source archive, and the tree that
+# every artefact is built from.
+commit_tar() {
+    git -C "$checkout" -c tar.umask=022 archive --format=tar --prefix="quorvel-$version/" "$commit"
+}
+
 build_source() {
     say "source archive of commit $commit (git archive)"
-    git -C "$checkout" -c tar.umask=022 archive --format=tar --prefix="quorvel-$version/" "$commit" | gzip -9 -n \
-        >"$out/quorvel-$version-source.tar.gz"
+    commit_tar | gzip -9 -n >"$out/quorvel-$version-source.tar.gz"
 }
 
 # The Linux programs as Debian packages them, in a Release tree of their own.
@@ -138,8 +144,10 @@ write_buildinfo() {
         say "Build-Architecture: $(dpkg --print-architecture)"
         say "Installed-Build-Depends:"
         for package in "${toolchain_packages[@]}"; do
+            # A package that is not installed (a build of some artefacts
+            # alone) is left out rather than ending the release.
             dpkg-query -W -f='${db:Status-Abbrev}${binary:Package} (= ${Version})\n' "$package" 2>/dev/null |
-                sed -n 's/^ii  */ /p'
+                sed -n 's/^ii  */ /p' || true
         done
         local tarballs=("$checkout"/build/windows-deps/source/freeglut_*.orig.tar.*)
         if [ -d "$src/build/windows" ] && [ -f "${tarballs[0]}" ]; then
@@ -157,7 +165,7 @@ release_into() {
     logs=$work/logs
     mkdir -p "$logs"
     src=$work/quorvel-$version
-    git -C "$checkout" -c tar.umask=022 archive --format=tar --prefix="quorvel-$version/" "$commit" | tar -xf - -C "$work"
+    commit_tar | tar -xf - -C "$work"
     # Sources are compiled with their folder mapped to '.', so that no file
     # of the build carries the folder it was built in.
     export CFLAGS="-ffile-prefix-map=$src=." CXXFLAGS="-ffile-prefix-map=$src=."
@@ -184,7 +192,7 @@ check() {
     (umask 022 && TZ=UTC LC_ALL=C.UTF-8 release_into "$first/work" "$first/dist")
     say "=== Second build: TZ=Pacific/Kiritimati, LC_ALL=POSIX, umask 077, the clock 400 days on"
     (umask 077 && TZ=Pacific/Kiritimati LC_ALL=POSIX faketime -f +400d \
-        "$0" --commit "$commit" --only "$(IFS=, && echo "${selected[*]}")" --into "$second/work" "$second/dist")
+        "$self" --commit "$commit" --only "$(IFS=, && echo "${selected[*]}")" --into "$second/work" "$second/dist")
     say "=== SHA256SUMS, first build | second build"
     paste -d '|' "$first/dist/SHA256SUMS" "$second/dist/SHA256SUMS" | sed 's/|/ | /'
     if cmp -s "$first/dist/SHA256SUMS" "$second/dist/SHA256SUMS"; then
