@@ -7,7 +7,8 @@
 
 // Names the current window for the desktop, as a shell matches a running
 // window to its launcher (X11's WM_CLASS): the instance name and the class
-// name. Where there is no such name, no window or no display, it does nothing.
+// name; where the platform has one, it also gives the window the program's
+// icon. Where there is no such name, no window or no display, it does nothing.
 void SetWindowClass(const char* instanceName, const char* className);
 
 // Readies standard output before a program writes its first byte to it, so

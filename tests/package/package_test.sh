@@ -8,7 +8,8 @@
 # until its start-up trace and first compile have appeared, and the unpacked
 # viewer until its window carries the class its desktop entry names. A
 # cross build's programs run through LAUNCHER (qemu-aarch64-static, say).
-#   tests/package/package_test.sh BUILD_DIR SOURCE_DIR [CPACK [LAUNCHER]]
+# Given a .deb instead of a build tree, it checks that package.
+#   tests/package/package_test.sh BUILD_DIR|DEB SOURCE_DIR [CPACK [LAUNCHER]]
 set -euo pipefail
 
 # The start-up trace and one compile: 16 + 65 lines.
@@ -59,7 +60,7 @@ if [ "${1:-}" = "--inside-xvfb" ]; then
     exit 0
 fi
 
-build=$(realpath "$1")
+given=$(realpath "$1")
 source=$(realpath "$2")
 cpack=${3:-cpack}
 launcher=("${@:4}")
@@ -75,16 +76,11 @@ for tool in lintian desktop-file-validate appstreamcli dpkg-parsechangelog xwini
 done
 [ "$failures" -eq 0 ] || exit 1
 
-"$cpack" -G DEB --config "$build/CPackConfig.cmake" -B "$scratch/out" >"$scratch/cpack.log" 2>&1 || {
-    cat "$scratch/cpack.log" >&2
-    exit 1
-}
-debs=("$scratch"/out/*.deb)
-if [ ${#debs[@]} -ne 1 ] || [ ! -f "${debs[0]}" ]; then
-    echo "FAIL: expected one .deb, found: ${debs[*]}" >&2
-    exit 1
+if [[ $given == *.deb ]]; then
+    deb=$given
+else
+    deb=$("$source/tests/package/make_deb.sh" "$given" "$scratch/out" "$cpack")
 fi
-deb=${debs[0]}
 
 # Control fields. Depends comes from the shared-library scan, so it must name
 # the packages that hold the GL, GLU and GLUT libraries the programs link.

@@ -10,25 +10,15 @@ native_build=$(realpath "$2")
 source=$(realpath "$3")
 cpack=$4 qemu=$5
 
-"$source/tests/package/package_test.sh" "$arm64_build" "$source" "$cpack" "$qemu"
-
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 # The first wrong check ends the test.
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-# package BUILD NAME: the build's .deb made into scratch/NAME; prints its path.
-package() {
-    "$cpack" -G DEB --config "$1/CPackConfig.cmake" -B "$scratch/$2" >"$scratch/$2.log" 2>&1 || {
-        cat "$scratch/$2.log" >&2
-        exit 1
-    }
-    local debs=("$scratch/$2"/*.deb)
-    [ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "expected one .deb, found: ${debs[*]}"
-    printf '%s\n' "${debs[0]}"
-}
-arm64_deb=$(package "$arm64_build" arm64)
-native_deb=$(package "$native_build" native)
+arm64_deb=$("$source/tests/package/make_deb.sh" "$arm64_build" "$scratch/arm64" "$cpack")
+native_deb=$("$source/tests/package/make_deb.sh" "$native_build" "$scratch/native" "$cpack")
+
+"$source/tests/package/package_test.sh" "$arm64_deb" "$source" "$cpack" "$qemu"
 
 [ "$(dpkg-deb --field "$arm64_deb" Architecture)" = arm64 ] ||
     fail "Architecture is '$(dpkg-deb --field "$arm64_deb" Architecture)', not arm64"

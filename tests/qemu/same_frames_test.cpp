@@ -6,14 +6,23 @@
 #include <X11/keysym.h>
 #include <signal.h>
 
-#include <fstream>
+#include <algorithm>
+#include <iterator>
+#include <string>
 
 #include "e2e_support.h"
 
 namespace {
 
-constexpr const char* kPauseFrames = "40,150";
-constexpr int kFrames = 2;
+constexpr int kPausedAt[] = {40, 150};
+constexpr int kFrames = static_cast<int>(std::size(kPausedAt));
+
+// The frame counter's QUORVEL_PAUSE_AT: "40,150".
+std::string PauseList() {
+    std::string list;
+    for (const int frame : kPausedAt) list += (list.empty() ? "" : ",") + std::to_string(frame);
+    return list;
+}
 
 // True once the process is stopped (state T in /proc), false if it ended or
 // the polls ran out first.
@@ -22,8 +31,7 @@ bool WaitUntilStopped(ChildProcess& child, int tries) {
     return PollUntil(
                [&] {
                    if (!child.Running()) return true;
-                   std::ifstream in(stat);
-                   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+                   const std::string text = ReadFile(stat);
                    // The state follows the command name, which is in parentheses.
                    const std::size_t close = text.rfind(')');
                    return close != std::string::npos && close + 2 < text.size() && text[close + 2] == 'T';
@@ -76,18 +84,18 @@ const ProgramPair kPairs[] = {{"Viewer", QUORVEL_NATIVE_VIEWER_PATH, ViewerPath}
 struct SameFramesAsThisMachine : ::testing::TestWithParam<ProgramPair> {};
 
 TEST_P(SameFramesAsThisMachine, WindowAtFrames40And150IsIdenticalAndEscapeEndsBoth) {
-    const PausedRun native = CaptureFrames(GetParam().native, {{"QUORVEL_PAUSE_AT", kPauseFrames},
+    const PausedRun native = CaptureFrames(GetParam().native, {{"QUORVEL_PAUSE_AT", PauseList()},
                                                         {"LD_PRELOAD", QUORVEL_NATIVE_FRAME_COUNTER}});
     // Handed to the emulated program alone: this machine's shell that starts
     // qemu could not load an arm64 library.
-    const PausedRun emulated = CaptureFrames(GetParam().emulated(), {{"QUORVEL_PAUSE_AT", kPauseFrames},
+    const PausedRun emulated = CaptureFrames(GetParam().emulated(), {{"QUORVEL_PAUSE_AT", PauseList()},
                                                               {"QEMU_SET_ENV", std::string("LD_PRELOAD=") +
                                                                                    QUORVEL_ARM64_FRAME_COUNTER}});
     ASSERT_EQ(native.frames.size(), std::size_t{kFrames}) << native.errors;
     ASSERT_EQ(emulated.frames.size(), std::size_t{kFrames}) << emulated.errors;
 
     for (int frame = 0; frame < kFrames; ++frame) {
-        SCOPED_TRACE(frame == 0 ? "frame 40" : "frame 150");
+        SCOPED_TRACE("frame " + std::to_string(kPausedAt[frame]));
         const Capture& expected = native.frames[frame];
         const Capture& actual = emulated.frames[frame];
         EXPECT_EQ(std::make_pair(actual.width, actual.height), std::make_pair(expected.width, expected.height));
