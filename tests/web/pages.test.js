@@ -131,11 +131,17 @@ describe('a button does what its key does', () => {
         // The swing of the axis does not show in the picture: z only rides along.
         { program: 'quorvel-trace', keys: ['m', 'z'], press: 'click' },
     ];
+    // The frame with no key pressed, once per program.
+    const untouchedFrames = new Map();
+    async function Untouched(program) {
+        if (!untouchedFrames.has(program)) untouchedFrames.set(program, await FrameAfter(browser, program, [], 'keys'));
+        return untouchedFrames.get(program);
+    }
     for (const { program, keys, press } of cases) {
         it(`${program}: ${keys.join(' ')} pressed by ${press === 'click' ? 'mouse' : 'Tab and Enter'}`, async () => {
             const byButtons = await FrameAfter(browser, program, keys, press);
             const byKeys = await FrameAfter(browser, program, keys, 'keys');
-            const untouched = await FrameAfter(browser, program, [], 'keys');
+            const untouched = await Untouched(program);
             assert.equal(CompareFrames(byButtons, byKeys).differing, 0, 'the same frame as after the keys');
             assert.ok(CompareFrames(byKeys, untouched).differing > 0, 'the keys changed the frame');
         });

@@ -34,9 +34,12 @@ function SiteFolder() {
 const expected = JSON.parse(execFileSync(Setting('QUORVEL_EXPECTED_TEXTS'), { encoding: 'utf8' }));
 
 // Lines of the tracing build after its start-up and the given number of
-// compiles of 65 lines each.
+// compiles.
+function LineCount(text) {
+    return text.split('\n').length - 1;
+}
 function TraceLinesAfter(compiles) {
-    return expected.traceStartup.split('\n').length - 1 + compiles * 65;
+    return LineCount(expected.traceStartup) + compiles * LineCount(expected.traceBlock);
 }
 
 // Console lines back into the bytes printed: each line ended by its newline.
