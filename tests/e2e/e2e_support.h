@@ -2,6 +2,9 @@
 // watch them frame by frame.
 #pragma once
 
+#include <X11/keysym.h>
+
+#include <array>
 #include <cstddef>
 #include <optional>
 #include <ostream>
@@ -17,14 +20,16 @@ std::string ViewerPath();
 std::string TracePath();
 
 // One of the two built programs, as the parameter of a test, with the class
-// names its window carries for the desktop (WM_CLASS).
+// names its window carries for the desktop (WM_CLASS) and two of its keys
+// that change the picture (keysyms).
 struct Program {
     const char* name;
     std::string (*path)();
     WindowClassNames windowClass;
+    std::array<unsigned long, 2> pictureKeys;
 };
-inline const Program kPrograms[] = {{"Viewer", ViewerPath, {"quorvel", "Quorvel"}},
-                                    {"Trace", TracePath, {"quorvel-trace", "Quorvel-trace"}}};
+inline const Program kPrograms[] = {{"Viewer", ViewerPath, {"quorvel", "Quorvel"}, {XK_t, XK_r}},
+                                    {"Trace", TracePath, {"quorvel-trace", "Quorvel-trace"}, {XK_t, XK_m}}};
 // Readable parameters in the test log instead of the bytes of the record.
 void PrintTo(const Program& program, std::ostream* out);
 

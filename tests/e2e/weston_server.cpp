@@ -154,7 +154,9 @@ WestonServer::WestonServer(const WestonOptions& options) {
                           {"LIBGL_ALWAYS_SOFTWARE", "true"},
                           {"WAYLAND_DISPLAY", std::nullopt},
                           {"WAYLAND_SOCKET", std::nullopt},
-                          {"DISPLAY", std::nullopt}};
+                          {"DISPLAY", std::nullopt},
+                          // What the sanitizer build preloads into the programs under test.
+                          {"LD_PRELOAD", std::nullopt}};
     for (const auto& [name, value] : options.environment) launch.environment[name] = value;
     launch.stdoutFile = output;
     launch.stderrFile = errors;
