@@ -35,8 +35,8 @@ declare -A group_lean_packages=(
     # qemu-user-static only recommends binfmt-support, which would register a
     # handler for every ARM program; the tests start theirs through qemu.
     [arm64]="crossbuild-essential-arm64 freeglut3-dev:arm64 libglu1-mesa-dev:arm64 libgl1-mesa-dev:arm64 libx11-dev:arm64 libgl1-mesa-dri:arm64 libgtest-dev:arm64 qemu-user-static"
-    # weston's and Xwayland's dependencies recommend input and session
-    # services (udev rules, colord) that a headless compositor has no use for.
+    # Libraries weston needs recommend system services (the D-Bus daemon,
+    # uuidd) that a headless compositor has no use for.
     [wayland]="weston xwayland"
     [release]="diffoscope"
 )
