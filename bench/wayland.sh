@@ -22,29 +22,16 @@ if ! command -v weston >/dev/null 2>&1 || ! command -v Xwayland >/dev/null 2>&1 
 fi
 
 # xwayland_run PROGRAM: one round of PROGRAM under Xwayland in a weston of its
-# own; sets xwayland_fps. The frame counter reaches the program alone.
+# own; sets other_fps. The frame counter reaches the program alone.
 xwayland_run() {
     local report=$scratch/xwayland.report
     rm -f "$report"
     "$repo/tools/with-weston.sh" --xwayland env QUORVEL_SECONDS="$round_seconds" QUORVEL_WARMUP=30 \
-        QUORVEL_REPORT="$report" LD_PRELOAD="$shim" "$1" >/dev/null
+        QUORVEL_REPORT="$report" LD_PRELOAD="$shim" "$build/bin/$1" >/dev/null
     [ -s "$report" ] || { echo "no frame-counter report from $1 under Xwayland" >&2; exit 1; }
-    read -r xwayland_fps _ <<<"$(rate "$report")"
+    read -r other_fps _ <<<"$(rate "$report")"
 }
 
 for program in quorvel quorvel-trace; do
-    x11=() xwayland=() ratios=()
-    for ((round = 0; round < rounds; round++)); do
-        timed_run "$scratch/x11.report" "$build/bin/$program"
-        x11+=("$fps")
-        xwayland_run "$build/bin/$program"
-        xwayland+=("$xwayland_fps")
-        ratios+=("$(calc "${xwayland[round]} / ${x11[round]}")")
-    done
-    key=${program//-/_}
-    m=$(median "${x11[@]}")
-    figure "${key}_x11_fps" "$m" fps - "$program on X11 (Xvfb) median frame rate" "$(printf '%.1f fps' "$m")"
-    m=$(median "${xwayland[@]}")
-    figure "${key}_xwayland_fps" "$m" fps - "$program under Xwayland median frame rate" "$(printf '%.1f fps' "$m")"
-    ratio_figure "${key}_xwayland_ratio" "$program Xwayland / X11" - "${ratios[@]}"
+    paired_rates "$program" xwayland_run x11 "on X11 (Xvfb)" xwayland "under Xwayland" "Xwayland / X11"
 done
