@@ -2,6 +2,7 @@
 #include "weston_server.h"
 
 #include <X11/Xlib.h>
+#include <sched.h>
 #include <wayland-client-core.h>
 #include <sys/mount.h>
 #include <sys/socket.h>
@@ -39,24 +40,20 @@ std::string LastLinesOf(const std::string& text, int lines) {
     return text.substr(from);
 }
 
-bool SameNamespace(const char* kind) {
-    std::error_code ours, init;
-    const auto own = std::filesystem::read_symlink(std::string("/proc/self/ns/") + kind, ours);
-    const auto first = std::filesystem::read_symlink(std::string("/proc/1/ns/") + kind, init);
-    // Unreadable for the first process: a user namespace, which has its own.
-    return !ours && !init && own == first;
-}
-
-// Gives Xwayland an X socket folder that no process outside this mount
-// namespace sees, once per process. Refuses to mount anything in the
-// machine's own namespaces, where it would hide every other X server.
-void MountPrivateXSocketFolder() {
-    static bool mounted = false;
-    if (mounted) return;
-    if (SameNamespace("mnt") || SameNamespace("net")) {
-        throw std::runtime_error(
-            "weston with Xwayland needs a mount and network namespace of its own: run the test under "
-            "`unshare -mn` as root, `unshare -rmn` otherwise");
+// Gives Xwayland an X socket folder and abstract sockets that no process
+// outside this one's namespaces sees, once per process: the process enters a
+// mount and network namespace of its own before it mounts a tmpfs on the
+// folder, so that the mount can never hide another X server's sockets, however
+// the test was started. Where CTest has started the test under unshare this
+// is a namespace inside that one. Servers started by this process before
+// stay in the namespaces it leaves, out of its reach.
+void EnterPrivateXSocketFolder() {
+    static bool entered = false;
+    if (entered) return;
+    if (unshare(CLONE_NEWNS | CLONE_NEWNET) != 0) {
+        throw std::runtime_error(std::string("cannot enter a mount and network namespace of its own (") +
+                                 std::strerror(errno) +
+                                 "): run the test under `unshare -mn` as root, `unshare -rmn` otherwise");
     }
     // Mounts made here stay here, even where / is a shared mount.
     if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
@@ -66,7 +63,7 @@ void MountPrivateXSocketFolder() {
     if (mount("tmpfs", kXSocketFolder, "tmpfs", MS_NOSUID | MS_NODEV | MS_NOEXEC, "mode=1777") != 0)
         throw std::runtime_error(std::string("cannot mount a tmpfs on ") + kXSocketFolder + ": " +
                                  std::strerror(errno));
-    mounted = true;
+    entered = true;
 }
 
 std::string XwaylandDisplay(const std::string& log) {
@@ -121,7 +118,7 @@ void Stop(pid_t pid) {
 }  // namespace
 
 WestonServer::WestonServer(const WestonOptions& options) {
-    if (options.xwayland) MountPrivateXSocketFolder();
+    if (options.xwayland) EnterPrivateXSocketFolder();
     runtimeDir = scratch.path / "runtime";
     std::filesystem::create_directory(runtimeDir);
     std::filesystem::permissions(runtimeDir, std::filesystem::perms::owner_all);
