@@ -5,6 +5,7 @@
 #include <sched.h>
 #include <wayland-client-core.h>
 #include <sys/mount.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -18,6 +19,7 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -110,6 +112,15 @@ pid_t StartXProbe(const std::string& display) {
     return pid;
 }
 
+// The processes that `pid` has started and that still run.
+std::vector<pid_t> ChildrenOf(pid_t pid) {
+    const std::string id = std::to_string(pid);
+    std::istringstream list(ReadFile("/proc/" + id + "/task/" + id + "/children"));
+    std::vector<pid_t> children;
+    for (pid_t child = 0; list >> child;) children.push_back(child);
+    return children;
+}
+
 void Stop(pid_t pid) {
     kill(pid, SIGKILL);
     waitpid(pid, nullptr, 0);
@@ -118,6 +129,8 @@ void Stop(pid_t pid) {
 }  // namespace
 
 WestonServer::WestonServer(const WestonOptions& options) {
+    // Weston's children come to this process when weston ends (Shutdown).
+    prctl(PR_SET_CHILD_SUBREAPER, 1);
     if (options.xwayland) EnterPrivateXSocketFolder();
     runtimeDir = scratch.path / "runtime";
     std::filesystem::create_directory(runtimeDir);
@@ -208,12 +221,22 @@ WestonServer::~WestonServer() {
 }
 
 // SIGTERM lets weston stop Xwayland and remove its sockets and lock file.
+// Weston ends before the programs it started (Xwayland, its shell's clients)
+// have ended; this process, their reaper once weston is gone, waits for them,
+// so that none is left behind as a zombie.
 void WestonServer::Shutdown() {
+    std::vector<pid_t> children;
     if (weston && weston->Running()) {
+        children = ChildrenOf(weston->pid);
         kill(weston->pid, SIGTERM);
         weston->WaitForEnd(kStopTries);
     }
     weston.reset();  // kills it if it is still there
+    for (const pid_t child : children) {
+        // 0 while it runs; its pid once reaped, or -1 where it is not this
+        // process's to reap.
+        if (!PollUntil([child] { return waitpid(child, nullptr, WNOHANG) != 0; }, kStopTries)) Stop(child);
+    }
 }
 
 bool WestonServer::WaitForLog(const std::string& text, int tries) {
