@@ -7,7 +7,6 @@
 #include <sys/mount.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
-#include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -30,8 +29,8 @@ constexpr int kStopTries = 6000;
 
 // What weston's log says when it gives up on Xwayland: the server could not
 // be started, or ended before it took its first client.
-const char* const kXwaylandFailures[] = {"xserver crashing too fast", "xserver exited", "failed to start Xwayland",
-                                         "Failed to spawn"};
+const char* const kXwaylandFailures[] = {"xserver crashing too fast", "xserver exited",
+                                         "Failed to spawn the Xwayland server", "Failed to fork to spawn xserver"};
 
 std::string LastLinesOf(const std::string& text, int lines) {
     std::size_t from = text.size();
