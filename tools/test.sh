@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # Builds Quorvel and runs every test: the debug build's suite (with the
-# package test), the same suite under AddressSanitizer and
+# package test and the cases under Xwayland in weston), the same suite under AddressSanitizer and
 # UndefinedBehaviorSanitizer, the web pages and their tests in headless
 # Chromium, then clang-tidy over the sources; then the Windows build and its
 # tests under Wine; then the arm64 build and its tests under qemu; last, the
 # release built twice and compared byte for byte.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-tools/setup.sh build test windows web arm64 release
+tools/setup.sh build test wayland windows web arm64 release
 for preset in debug sanitize; do
     cmake --preset "$preset"
     cmake --build --preset "$preset" -j "$(nproc)"

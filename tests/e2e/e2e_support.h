@@ -2,29 +2,34 @@
 // watch them frame by frame.
 #pragma once
 
+#include <X11/keysym.h>
+
+#include <array>
 #include <cstddef>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "child_process.h"
 #include "expected_output.h"
 #include "x11_probe.h"
-#include "xvfb_server.h"
 
 std::string ViewerPath();
 std::string TracePath();
 
 // One of the two built programs, as the parameter of a test, with the class
-// names its window carries for the desktop (WM_CLASS).
+// names its window carries for the desktop (WM_CLASS) and two of its keys
+// that change the picture (keysyms).
 struct Program {
     const char* name;
     std::string (*path)();
     WindowClassNames windowClass;
+    std::array<unsigned long, 2> pictureKeys;
 };
-inline const Program kPrograms[] = {{"Viewer", ViewerPath, {"quorvel", "Quorvel"}},
-                                    {"Trace", TracePath, {"quorvel-trace", "Quorvel-trace"}}};
+inline const Program kPrograms[] = {{"Viewer", ViewerPath, {"quorvel", "Quorvel"}, {XK_t, XK_r}},
+                                    {"Trace", TracePath, {"quorvel-trace", "Quorvel-trace"}, {XK_t, XK_m}}};
 // Readable parameters in the test log instead of the bytes of the record.
 void PrintTo(const Program& program, std::ostream* out);
 
@@ -61,10 +66,15 @@ int CountPictureChanges(X11Probe& probe, Window window, int changes, int tries);
 TraceReading WaitForTraceBlocks(const std::filesystem::path& file, std::size_t blocks, int tries);
 
 // An X server of the test's own and a connection to it, made in that order.
-struct Desktop {
-    XvfbServer server;
+// The cases name it `Desktop`, which desktop.h of the folder that their build
+// puts on the include path defines: on_xvfb/ (an Xvfb) or on_xwayland/ (weston
+// with Xwayland).
+template <typename Server>
+struct DesktopOn {
+    Server server;
     X11Probe probe;
-    explicit Desktop(const std::string& screen = "1024x768x24");
+    template <typename... Arguments>
+    explicit DesktopOn(Arguments&&... arguments) : server(std::forward<Arguments>(arguments)...) {}
 };
 
 // A child program with its window, started with standard output to a file.

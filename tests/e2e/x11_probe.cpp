@@ -48,19 +48,37 @@ X11Probe::~X11Probe() { XCloseDisplay(display); }
 
 namespace {
 
-// The mapped top-level windows that have a title, with their titles.
-std::vector<std::pair<Window, std::string>> TitledWindows(Display* display) {
-    std::vector<std::pair<Window, std::string>> titled;
+std::vector<Window> Children(Display* display, Window window) {
     Window root = 0, parent = 0;
     Window* children = nullptr;
     unsigned int count = 0;
-    if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) return titled;
-    for (unsigned int i = 0; i < count; ++i) {
-        XWindowAttributes attributes;
-        if (!XGetWindowAttributes(display, children[i], &attributes) || attributes.map_state != IsViewable) continue;
-        if (auto title = Title(display, children[i])) titled.emplace_back(children[i], std::move(*title));
-    }
+    if (!XQueryTree(display, window, &root, &parent, &children, &count)) return {};
+    std::vector<Window> list(children, children + count);
     if (children != nullptr) XFree(children);
+    return list;
+}
+
+bool Viewable(Display* display, Window window) {
+    XWindowAttributes attributes;
+    return XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable;
+}
+
+// The viewable top-level windows that have a title, with their titles. Where
+// a window manager has put a program's window into a frame of its own (as
+// weston does under Xwayland), the window inside the untitled frame counts.
+std::vector<std::pair<Window, std::string>> TitledWindows(Display* display) {
+    std::vector<std::pair<Window, std::string>> titled;
+    for (const Window top : Children(display, DefaultRootWindow(display))) {
+        if (!Viewable(display, top)) continue;
+        if (auto title = Title(display, top)) {
+            titled.emplace_back(top, std::move(*title));
+            continue;
+        }
+        for (const Window inner : Children(display, top)) {
+            if (!Viewable(display, inner)) continue;
+            if (auto title = Title(display, inner)) titled.emplace_back(inner, std::move(*title));
+        }
+    }
     return titled;
 }
 
@@ -129,42 +147,33 @@ std::optional<std::pair<int, int>> X11Probe::Size(Window window) {
     return std::make_pair(attributes.width, attributes.height);
 }
 
-namespace {
-
-// The part of the window inside the screen: the toolkit places a new window
-// at (-1, -1), and the server reads pixels only from what is on the screen.
-struct Visible {
-    int left = 0, top = 0, width = 0, height = 0;
-};
-
-Visible VisiblePart(Display* display, Window window, int width, int height) {
+VisiblePart X11Probe::Visible(Window window) {
+    const auto size = Size(window);
     int rootX = 0, rootY = 0;
     Window child = 0;
-    if (!XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &rootX, &rootY, &child))
+    if (!size || !XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &rootX, &rootY, &child))
         return {};
     const int screenWidth = DisplayWidth(display, DefaultScreen(display));
     const int screenHeight = DisplayHeight(display, DefaultScreen(display));
-    Visible part;
+    VisiblePart part;
     part.left = std::max(0, -rootX);
     part.top = std::max(0, -rootY);
-    part.width = std::min(width, screenWidth - rootX) - part.left;
-    part.height = std::min(height, screenHeight - rootY) - part.top;
+    part.width = std::max(0, std::min(size->first, screenWidth - rootX) - part.left);
+    part.height = std::max(0, std::min(size->second, screenHeight - rootY) - part.top);
     return part;
 }
 
-}  // namespace
-
 Capture X11Probe::Grab(Window window) {
     Capture capture;
-    const auto size = Size(window);
-    if (!size) return capture;
-    const Visible part = VisiblePart(display, window, size->first, size->second);
+    const VisiblePart part = Visible(window);
     if (part.width <= 0 || part.height <= 0) return capture;
     XImage* image = XGetImage(display, window, part.left, part.top, static_cast<unsigned>(part.width),
                               static_cast<unsigned>(part.height), AllPlanes, ZPixmap);
     if (image == nullptr) return capture;
     capture.width = part.width;
     capture.height = part.height;
+    capture.left = part.left;
+    capture.top = part.top;
     capture.pixels.reserve(static_cast<std::size_t>(capture.width) * capture.height);
     for (int y = 0; y < capture.height; ++y) {
         for (int x = 0; x < capture.width; ++x) {
