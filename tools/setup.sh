@@ -9,7 +9,9 @@
 # windows (the cross build, its zip and installer, and their tests under
 # Wine), web (the browser build and its tests), arm64 (the cross build for
 # 64-bit ARM Linux and its tests under qemu, with Debian's arm64 architecture
-# added to dpkg first), release (what tools/release.sh --check needs besides
+# added to dpkg first), wayland (weston with its headless backend and
+# Xwayland, and the Wayland client library, for the tests under a Wayland
+# compositor; xwd for pictures of windows there), release (what tools/release.sh --check needs besides
 # the builds: a faked clock for the second build, diffoscope and the unpackers
 # it reads archives with).
 set -euo pipefail
@@ -20,6 +22,7 @@ declare -A group_packages=(
     [windows]="g++-mingw-w64-x86-64-posix wine wine64 googletest xvfb libx11-dev libxtst-dev libpng-dev nsis zip icoutils libxml2-utils"
     [web]="emscripten node-acorn nodejs npm"
     [arm64]=""
+    [wayland]="libwayland-dev x11-apps"
     [release]="faketime unzip xxd"
 )
 # Installed without the packages they only recommend, which would bring in
@@ -32,6 +35,9 @@ declare -A group_lean_packages=(
     # qemu-user-static only recommends binfmt-support, which would register a
     # handler for every ARM program; the tests start theirs through qemu.
     [arm64]="crossbuild-essential-arm64 freeglut3-dev:arm64 libglu1-mesa-dev:arm64 libgl1-mesa-dev:arm64 libx11-dev:arm64 libgl1-mesa-dri:arm64 libgtest-dev:arm64 qemu-user-static"
+    # weston's and Xwayland's dependencies recommend input and session
+    # services (udev rules, colord) that a headless compositor has no use for.
+    [wayland]="weston xwayland"
     [release]="diffoscope"
 )
 # Groups whose packages are of another Debian architecture, which dpkg must

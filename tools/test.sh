@@ -7,7 +7,7 @@
 # release built twice and compared byte for byte.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-tools/setup.sh build test windows web arm64 release
+tools/setup.sh build test wayland windows web arm64 release
 for preset in debug sanitize; do
     cmake --preset "$preset"
     cmake --build --preset "$preset" -j "$(nproc)"

@@ -6,6 +6,7 @@
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
 
+#include "desktop.h"
 #include "e2e_support.h"
 
 namespace {

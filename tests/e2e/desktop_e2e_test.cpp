@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "desktop.h"
 #include "e2e_support.h"
 
 namespace {

@@ -122,8 +122,6 @@ RunningProgram::RunningProgram(std::vector<std::string> command, Launch::Environ
 
 std::string RunningProgram::Errors() const { return ReadFile(err); }
 
-Desktop::Desktop(const std::string& screen) : server(screen) {}
-
 TraceReading WaitForTraceBlocks(const std::filesystem::path& file, std::size_t blocks, int tries) {
     TraceReading reading;
     PollUntil(

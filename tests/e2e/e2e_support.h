@@ -6,12 +6,12 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "child_process.h"
 #include "expected_output.h"
 #include "x11_probe.h"
-#include "xvfb_server.h"
 
 std::string ViewerPath();
 std::string TracePath();
@@ -61,10 +61,15 @@ int CountPictureChanges(X11Probe& probe, Window window, int changes, int tries);
 TraceReading WaitForTraceBlocks(const std::filesystem::path& file, std::size_t blocks, int tries);
 
 // An X server of the test's own and a connection to it, made in that order.
-struct Desktop {
-    XvfbServer server;
+// The cases name it `Desktop`, which desktop.h of the folder that their build
+// puts on the include path defines: on_xvfb/ (an Xvfb) or on_xwayland/ (weston
+// with Xwayland).
+template <typename Server>
+struct DesktopOn {
+    Server server;
     X11Probe probe;
-    explicit Desktop(const std::string& screen = "1024x768x24");
+    template <typename... Arguments>
+    explicit DesktopOn(Arguments&&... arguments) : server(std::forward<Arguments>(arguments)...) {}
 };
 
 // A child program with its window, started with standard output to a file.

@@ -6,6 +6,7 @@
 
 #include <fstream>
 
+#include "desktop.h"
 #include "e2e_support.h"
 
 namespace {

@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include "desktop.h"
 #include "e2e_support.h"
 
 namespace {

@@ -4,6 +4,7 @@
 // After GoogleTest: Xlib defines macros such as None that clash with it.
 #include <X11/keysym.h>
 
+#include "desktop.h"
 #include "e2e_support.h"
 
 namespace {

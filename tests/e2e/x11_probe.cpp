@@ -48,19 +48,37 @@ X11Probe::~X11Probe() { XCloseDisplay(display); }
 
 namespace {
 
-// The mapped top-level windows that have a title, with their titles.
-std::vector<std::pair<Window, std::string>> TitledWindows(Display* display) {
-    std::vector<std::pair<Window, std::string>> titled;
+std::vector<Window> Children(Display* display, Window window) {
     Window root = 0, parent = 0;
     Window* children = nullptr;
     unsigned int count = 0;
-    if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) return titled;
-    for (unsigned int i = 0; i < count; ++i) {
-        XWindowAttributes attributes;
-        if (!XGetWindowAttributes(display, children[i], &attributes) || attributes.map_state != IsViewable) continue;
-        if (auto title = Title(display, children[i])) titled.emplace_back(children[i], std::move(*title));
-    }
+    if (!XQueryTree(display, window, &root, &parent, &children, &count)) return {};
+    std::vector<Window> list(children, children + count);
     if (children != nullptr) XFree(children);
+    return list;
+}
+
+bool Viewable(Display* display, Window window) {
+    XWindowAttributes attributes;
+    return XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable;
+}
+
+// The viewable top-level windows that have a title, with their titles. Where
+// a window manager has put a program's window into a frame of its own (as
+// weston does under Xwayland), the window inside the untitled frame counts.
+std::vector<std::pair<Window, std::string>> TitledWindows(Display* display) {
+    std::vector<std::pair<Window, std::string>> titled;
+    for (const Window top : Children(display, DefaultRootWindow(display))) {
+        if (!Viewable(display, top)) continue;
+        if (auto title = Title(display, top)) {
+            titled.emplace_back(top, std::move(*title));
+            continue;
+        }
+        for (const Window inner : Children(display, top)) {
+            if (!Viewable(display, inner)) continue;
+            if (auto title = Title(display, inner)) titled.emplace_back(inner, std::move(*title));
+        }
+    }
     return titled;
 }
 

@@ -10,6 +10,7 @@
 #include <iterator>
 #include <string>
 
+#include "desktop.h"
 #include "e2e_support.h"
 
 namespace {

@@ -2,6 +2,7 @@
 // a program's own code, and only those.
 #include <gtest/gtest.h>
 
+#include "desktop.h"
 #include "e2e_support.h"
 
 namespace {

@@ -7,6 +7,7 @@
 #include <regex>
 #include <sstream>
 
+#include "desktop.h"
 #include "e2e_support.h"
 
 namespace {

@@ -1,0 +1,80 @@
+// The cases of this suite alone: the suite's desktop, and a weston or an
+// Xwayland that cannot start.
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <type_traits>
+
+#include "desktop.h"
+
+namespace {
+
+// The shared cases compiled in this suite run under Xwayland, not on an Xvfb
+// that an include path in the wrong order would have picked.
+static_assert(std::is_same_v<Desktop, DesktopOn<XwaylandServer>>);
+
+// Limits no start-up poll ever reaches when it gives up at the first sign of
+// failure: a launcher that polled them out would run into the test's own
+// time-out and fail.
+constexpr int kEndlessTries = 1 << 30;
+
+struct FailedStart {
+    const char* name;
+    WestonOptions options;
+    const char* message;  // what the launcher says
+    const char* logged;   // the line of weston's log that the message quotes
+};
+
+void PrintTo(const FailedStart& start, std::ostream* out) { *out << start.name; }
+
+std::vector<FailedStart> FailedStarts() {
+    WestonOptions missingModule;
+    missingModule.modules = {"quorvel-no-such-module.so"};
+    missingModule.startTries = kEndlessTries;
+    WestonOptions failingXwayland;
+    failingXwayland.xwayland = true;
+    failingXwayland.xwaylandPath = "/bin/false";
+    failingXwayland.startTries = kEndlessTries;
+    return {{"WestonWithAMissingModule", missingModule, "weston did not start:", "Failed to load module"},
+            {"XwaylandThatEndsAtOnce", failingXwayland, "Xwayland did not take a client on :", "Spawned Xwayland server"}};
+}
+
+struct StartingWeston : ::testing::TestWithParam<FailedStart> {};
+
+TEST_P(StartingWeston, FailsAtOnceWithTheLastLinesOfItsLog) {
+    const FailedStart& start = GetParam();
+    std::string message;
+    try {
+        WestonServer weston(start.options);
+        FAIL() << "weston started";
+    } catch (const std::runtime_error& error) {
+        message = error.what();
+    }
+    EXPECT_EQ(message.rfind(start.message, 0), 0u) << message;
+    EXPECT_NE(message.find(start.logged), std::string::npos) << message;
+    EXPECT_EQ(std::getenv("WAYLAND_DISPLAY"), nullptr) << "a failed start leaves no settings behind";
+    EXPECT_EQ(std::getenv("DISPLAY"), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Failures, StartingWeston, ::testing::ValuesIn(FailedStarts()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The server's X socket folder is its own: a tmpfs of this namespace that
+// holds Xwayland's socket alone, with the display weston's log named.
+TEST(XwaylandServerStarted, ListensOnItsOwnSocketFolderWithTheDisplayOfItsLog) {
+    const XwaylandServer server;
+    const std::string& display = server.weston.display;
+    ASSERT_EQ(display.rfind(':', 0), 0u) << display;
+    EXPECT_STREQ(std::getenv("DISPLAY"), display.c_str());
+    EXPECT_NE(ReadFile(server.weston.log).find("xserver listening on display " + display), std::string::npos);
+    std::vector<std::string> sockets;
+    for (const auto& entry : std::filesystem::directory_iterator("/tmp/.X11-unix"))
+        sockets.push_back(entry.path().filename().string());
+    EXPECT_EQ(sockets, std::vector<std::string>{"X" + display.substr(1)});
+    EXPECT_EQ(std::filesystem::status(server.weston.runtimeDir).permissions(), std::filesystem::perms::owner_all);
+    const std::string mounts = ReadFile("/proc/self/mounts");
+    EXPECT_NE(mounts.find(" /tmp/.X11-unix tmpfs "), std::string::npos) << mounts;
+}
+
+}  // namespace
