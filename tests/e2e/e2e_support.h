@@ -50,6 +50,10 @@ struct Palette {
 };
 Palette Classify(const Capture& capture);
 
+// How many pixels of two captures differ; all of the larger one's if their
+// sizes differ.
+std::size_t DifferingPixels(const Capture& a, const Capture& b);
+
 // Polls captures of the window until it has changed `changes` times, each
 // capture compared with the one before; every change is at least one frame.
 // Gives up after `tries` captures in all.
@@ -59,6 +63,11 @@ int CountPictureChanges(X11Probe& probe, Window window, int changes, int tries);
 // matching start-up lines, or until a byte in it is wrong: a wrong trace
 // fails at once instead of waiting out the polls. Returns the last reading.
 TraceReading WaitForTraceBlocks(const std::filesystem::path& file, std::size_t blocks, int tries);
+
+// Polls /proc until the child is stopped (state T: the frame counter's
+// QUORVEL_PAUSE_AT stops it after a swap). False if it ended or the polls
+// ran out first.
+bool WaitUntilStopped(ChildProcess& child, int tries);
 
 // An X server of the test's own and a connection to it, made in that order.
 // The cases name it `Desktop`, which desktop.h of the folder that their build

@@ -25,22 +25,6 @@ std::string PauseList() {
     return list;
 }
 
-// True once the process is stopped (state T in /proc), false if it ended or
-// the polls ran out first.
-bool WaitUntilStopped(ChildProcess& child, int tries) {
-    const std::string stat = "/proc/" + std::to_string(child.pid) + "/stat";
-    return PollUntil(
-               [&] {
-                   if (!child.Running()) return true;
-                   const std::string text = ReadFile(stat);
-                   // The state follows the command name, which is in parentheses.
-                   const std::size_t close = text.rfind(')');
-                   return close != std::string::npos && close + 2 < text.size() && text[close + 2] == 'T';
-               },
-               tries) &&
-           child.Running();
-}
-
 // What one run showed: the window at each paused frame, and how it ended.
 struct PausedRun {
     std::vector<Capture> frames;
@@ -62,13 +46,6 @@ PausedRun CaptureFrames(const std::string& program, const Launch::Environment& e
     run.ending = running.child.WaitForEnd(kEndTries);
     run.errors = running.Errors();
     return run;
-}
-
-std::size_t DifferingPixels(const Capture& a, const Capture& b) {
-    if (a.pixels.size() != b.pixels.size()) return std::max(a.pixels.size(), b.pixels.size());
-    std::size_t differing = 0;
-    for (std::size_t i = 0; i < a.pixels.size(); ++i) differing += a.pixels[i] != b.pixels[i];
-    return differing;
 }
 
 struct ProgramPair {

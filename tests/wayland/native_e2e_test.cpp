@@ -1,0 +1,246 @@
+// The native Wayland build's programs under a weston of the test's own, each
+// against the X11 build's on an Xvfb of its own: the frames they draw, read
+// back by each build's frame counter just before the swap, byte for byte;
+// their output byte for byte; the keys, which weston's seat presses
+// (weston_keys.c) for the one and XTest for the other; and Escape's status 0.
+#include <gtest/gtest.h>
+// After GoogleTest: Xlib defines macros such as None that clash with it.
+#include <X11/keysym.h>
+#include <linux/input-event-codes.h>
+#include <signal.h>
+#include <sys/stat.h>
+
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "desktop.h"
+#include "e2e_support.h"
+#include "weston_server.h"
+
+namespace {
+
+// The frames read back, and the ones at which each run stops: keys are
+// pressed while the program is stopped after kKeyFrame, so that both builds
+// take them before the same frame; each run ends after kLastFrame.
+constexpr int kGrabbed[] = {1, 40, 60};
+constexpr int kKeyFrame = 40;
+constexpr int kLastFrame = 60;
+
+std::string Join(const std::vector<int>& frames) {
+    std::string list;
+    for (const int frame : frames) list += (list.empty() ? "" : ",") + std::to_string(frame);
+    return list;
+}
+
+// A frame the frame counter wrote (frame-N.ppm: P6, rows top down) as a
+// capture of 0xRRGGBB pixels; empty if it is missing or cut short.
+Capture ReadFrame(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::string magic;
+    int width = 0, height = 0, maximum = 0;
+    in >> magic >> width >> height >> maximum;
+    in.get();
+    Capture capture;
+    if (!in || magic != "P6" || maximum != 255 || width <= 0 || height <= 0) return capture;
+    std::vector<unsigned char> bytes(static_cast<std::size_t>(width) * height * 3);
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (in.gcount() != static_cast<std::streamsize>(bytes.size())) return capture;
+    capture.width = width;
+    capture.height = height;
+    for (std::size_t i = 0; i < bytes.size(); i += 3)
+        capture.pixels.push_back(std::uint32_t{bytes[i]} << 16 | std::uint32_t{bytes[i + 1]} << 8 | bytes[i + 2]);
+    return capture;
+}
+
+// What one run showed: the frames read back, its output and how it ended.
+struct ProgramRun {
+    std::map<int, Capture> frames;
+    std::string out;
+    std::optional<Ending> ending;
+    std::string errors;
+};
+
+void ReadFrames(const std::filesystem::path& folder, ProgramRun& run) {
+    for (const int frame : kGrabbed) run.frames[frame] = ReadFrame(folder / ("frame-" + std::to_string(frame) + ".ppm"));
+}
+
+Launch::Environment CounterEnvironment(const char* counter, const std::filesystem::path& folder,
+                                       const std::vector<int>& pauses) {
+    return {{"LD_PRELOAD", counter},
+            {"QUORVEL_GRAB_AT", Join({std::begin(kGrabbed), std::end(kGrabbed)})},
+            {"QUORVEL_GRAB_DIR", folder.string()},
+            {"QUORVEL_PAUSE_AT", Join(pauses)}};
+}
+
+// A key for both builds: its Linux key code for weston's seat, its keysym
+// for XTest.
+struct Key {
+    const char* name;
+    int code;
+    KeySym symbol;
+};
+const Key kEscape = {"Escape", KEY_ESC, XK_Escape};
+
+// The native program under weston, with weston's seat: stopped after
+// kKeyFrame, where the keys are pressed, and after kLastFrame, where Escape
+// ends it.
+ProgramRun RunOnWeston(const std::string& program, const std::vector<Key>& keys) {
+    ScratchDirectory scratch;
+    const std::filesystem::path fifo = scratch.path / "keys";
+    if (mkfifo(fifo.c_str(), 0600) != 0) throw std::runtime_error("cannot make " + fifo.string());
+    WestonOptions options;
+    options.modules = {QUORVEL_WESTON_KEYS_MODULE};
+    options.environment = {{"QUORVEL_WESTON_KEYS", fifo.string()}};
+    WestonServer weston(options);
+    // Weston's seat is there before the program starts; its keymap comes
+    // with the keyboard the program takes.
+    if (!weston.WaitForLog("quorvel keys: a seat", kEndTries)) throw std::runtime_error(weston.LastLines());
+
+    Launch::Environment environment = CounterEnvironment(QUORVEL_FRAME_COUNTER, scratch.path, {kKeyFrame, kLastFrame});
+    environment["EGL_PLATFORM"] = "wayland";
+    RunningProgram running({program}, environment);
+    ProgramRun run;
+    int presses = 0;
+    const auto press = [&](const Key& key) {
+        std::ofstream(fifo) << key.code << "\n";
+        return weston.WaitForLog("quorvel keys: press " + std::to_string(++presses) + ":", kEndTries);
+    };
+    bool pressed = WaitUntilStopped(running.child, kEndTries);
+    for (const Key& key : keys) pressed = pressed && press(key);
+    kill(running.child.pid, SIGCONT);
+    if (pressed && WaitUntilStopped(running.child, kEndTries)) press(kEscape);
+    kill(running.child.pid, SIGCONT);
+    run.ending = running.child.WaitForEnd(kEndTries);
+    run.out = ReadFile(running.out);
+    run.errors = running.Errors() + (pressed ? "" : "\nthe keys were not pressed\n" + weston.LastLines());
+    ReadFrames(scratch.path, run);
+    return run;
+}
+
+// The X11 build's program under Xvfb, with XTest's keys: stopped after
+// kKeyFrame, where the keys are pressed; its frame counter ends it after
+// kLastFrame, as Escape ends the native one: the same frames, the same
+// output.
+ProgramRun RunOnXvfb(const std::string& program, const std::vector<Key>& keys) {
+    ScratchDirectory scratch;
+    Desktop desktop;
+    Launch::Environment environment = CounterEnvironment(QUORVEL_X11_FRAME_COUNTER, scratch.path, {kKeyFrame});
+    environment["QUORVEL_FRAMES"] = std::to_string(kLastFrame);
+    RunningProgram running({program}, environment);
+    ProgramRun run;
+    const auto window = desktop.probe.WaitForWindow(WindowTitle(), kWindowTries);
+    if (window && WaitUntilStopped(running.child, kEndTries)) {
+        for (const Key& key : keys) desktop.probe.SendKey(*window, key.symbol);
+    }
+    kill(running.child.pid, SIGCONT);
+    run.ending = running.child.WaitForEnd(kEndTries);
+    run.out = ReadFile(running.out);
+    run.errors = running.Errors();
+    ReadFrames(scratch.path, run);
+    return run;
+}
+
+void ExpectEndedWithZero(const ProgramRun& run, const char* build) {
+    SCOPED_TRACE(build);
+    ASSERT_TRUE(run.ending) << "did not end\n" << run.errors;
+    EXPECT_TRUE(run.ending->exited) << "killed by signal " << run.ending->status << "\n" << run.errors;
+    EXPECT_EQ(run.ending->status, 0) << run.errors;
+}
+
+struct ProgramPair {
+    const char* name;
+    std::string (*native)();
+    const char* x11;
+};
+
+void PrintTo(const ProgramPair& pair, std::ostream* out) { *out << pair.name; }
+
+const ProgramPair kPairs[] = {{"Viewer", ViewerPath, QUORVEL_X11_VIEWER_PATH},
+                              {"Trace", TracePath, QUORVEL_X11_TRACE_PATH}};
+
+struct SameAsX11 : ::testing::TestWithParam<ProgramPair> {};
+
+TEST_P(SameAsX11, FramesAndOutputAreTheX11BuildsAndEscapeEndsWithZero) {
+    const ProgramRun native = RunOnWeston(GetParam().native(), {});
+    const ProgramRun x11 = RunOnXvfb(GetParam().x11, {});
+    ExpectEndedWithZero(native, "native Wayland build, Escape through weston's seat");
+    ExpectEndedWithZero(x11, "X11 build on Xvfb");
+
+    for (const int frame : kGrabbed) {
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        const Capture& expected = x11.frames.at(frame);
+        const Capture& actual = native.frames.at(frame);
+        ASSERT_EQ(std::make_pair(expected.width, expected.height), std::make_pair(800, 600)) << x11.errors;
+        ASSERT_EQ(std::make_pair(actual.width, actual.height), std::make_pair(800, 600)) << native.errors;
+        EXPECT_EQ(DifferingPixels(actual, expected), 0u) << "of " << expected.pixels.size() << " pixels";
+        // The figure from the first frame on (the first reshape came before
+        // it), not the clear colour alone.
+        const Palette palette = Classify(actual);
+        EXPECT_GT(palette.faces, 800u * 600u / 50);
+        EXPECT_GE(palette.distinctFaces, 3);
+    }
+    EXPECT_GT(DifferingPixels(native.frames.at(40), native.frames.at(60)), 0u) << "the figure stood still";
+
+    // The output byte for byte: the X11 build's, and the expected text.
+    EXPECT_EQ(native.out, x11.out);
+    if (std::string(GetParam().name) == "Viewer") {
+        EXPECT_EQ(native.out, ExpectedBanner());
+    } else {
+        const TraceReading reading = ReadTrace(native.out);
+        EXPECT_TRUE(reading.startupMatches && !reading.firstWrongByte) << Describe(reading, native.out);
+        // One block at start, one after each frame.
+        EXPECT_EQ(reading.wholeBlocks, std::size_t{kLastFrame} + 1);
+        EXPECT_EQ(reading.trailingBytes, 0u);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, SameAsX11, ::testing::ValuesIn(kPairs),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A key pressed after kKeyFrame: whether it changes what the program draws
+// by kLastFrame, against the same program's frames without a key.
+struct KeyCase {
+    ProgramPair program;
+    Key key;
+    bool changesPicture;
+};
+
+void PrintTo(const KeyCase& key, std::ostream* out) { *out << key.program.name << " " << key.key.name; }
+
+const KeyCase kKeyCases[] = {
+    {kPairs[0], {"t", KEY_T, XK_t}, true},  // the view's spin
+    {kPairs[0], {"r", KEY_R, XK_r}, true},  // the pieces' revolving
+    {kPairs[1], {"t", KEY_T, XK_t}, true},
+    {kPairs[1], {"r", KEY_R, XK_r}, false},  // the tracing build's pieces always revolve
+};
+
+struct KeysAsOnX11 : ::testing::TestWithParam<KeyCase> {};
+
+TEST_P(KeysAsOnX11, KeyChangesThePictureAsOnX11) {
+    const KeyCase& key = GetParam();
+    const ProgramRun still = RunOnWeston(key.program.native(), {});
+    const ProgramRun native = RunOnWeston(key.program.native(), {key.key});
+    const ProgramRun x11 = RunOnXvfb(key.program.x11, {key.key});
+    ExpectEndedWithZero(native, "native Wayland build");
+    ExpectEndedWithZero(x11, "X11 build on Xvfb");
+
+    const Capture& before = native.frames.at(kKeyFrame);
+    const Capture& after = native.frames.at(kLastFrame);
+    ASSERT_EQ(after.pixels.size(), 800u * 600u) << native.errors;
+    ASSERT_EQ(still.frames.at(kLastFrame).pixels.size(), 800u * 600u) << still.errors;
+    EXPECT_EQ(DifferingPixels(before, still.frames.at(kKeyFrame)), 0u) << "frames before the key differ";
+    if (key.changesPicture)
+        EXPECT_GT(DifferingPixels(after, still.frames.at(kLastFrame)), 0u) << "the key changed nothing";
+    else
+        EXPECT_EQ(DifferingPixels(after, still.frames.at(kLastFrame)), 0u) << "the key changed the picture";
+    EXPECT_EQ(DifferingPixels(after, x11.frames.at(kLastFrame)), 0u) << "not the X11 build's frame after the key";
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, KeysAsOnX11, ::testing::ValuesIn(kKeyCases), [](const auto& info) {
+    return std::string(info.param.program.name) + "_" + info.param.key.name;
+});
+
+}  // namespace

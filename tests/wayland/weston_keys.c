@@ -1,0 +1,132 @@
+/* A weston module for the native Wayland cases: it gives the compositor a
+ * seat with a keyboard (the compositor's keymap: the default us layout) and
+ * presses and releases the keys that a test writes, one Linux key code
+ * (linux/input-event-codes.h) a line, to the FIFO that QUORVEL_WESTON_KEYS
+ * names. Weston 10 as Debian ships it has no virtual-keyboard protocol and
+ * no test module; headless it has no seat at all. After each key it sends
+ * the clients what is queued for them, then logs "quorvel keys: press N"
+ * (N counts the keys from 1): a test that has read that line in weston's
+ * log knows that the key events are in the client's socket.
+ *   weston --modules=/path/to/quorvel-weston-keys.so
+ * The focus is the compositor's: weston's desktop shell gives the keyboard
+ * to the toplevel it maps. A key pressed while no surface has the focus
+ * goes to the surface of the topmost view. */
+#define _GNU_SOURCE
+#include <errno.h>
+#include <fcntl.h>
+#include <stdint.h>
+#include <stdlib.h>
+#include <string.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <libweston/libweston.h>
+#include <wayland-server-core.h>
+
+/* Exported by libweston 10 but declared only in its private headers. */
+void weston_seat_init(struct weston_seat *seat, struct weston_compositor *ec, const char *seat_name);
+int weston_seat_init_keyboard(struct weston_seat *seat, struct xkb_keymap *keymap);
+void weston_seat_release(struct weston_seat *seat);
+void notify_key(struct weston_seat *seat, const struct timespec *time, uint32_t key,
+                enum wl_keyboard_key_state state, enum weston_key_state_update update_state);
+
+struct keys {
+    struct weston_compositor *compositor;
+    struct weston_seat seat;
+    struct wl_event_source *source;
+    struct wl_listener destroy;
+    int fifo;
+    unsigned long presses;
+    char line[64];
+    size_t length;
+};
+
+static void press(struct keys *keys, uint32_t key) {
+    struct weston_keyboard *keyboard = weston_seat_get_keyboard(&keys->seat);
+    struct timespec now;
+    if (keyboard && !keyboard->focus && !wl_list_empty(&keys->compositor->view_list)) {
+        struct weston_view *top = wl_container_of(keys->compositor->view_list.next, top, link);
+        weston_seat_set_keyboard_focus(&keys->seat, top->surface);
+    }
+    weston_compositor_get_time(&now);
+    notify_key(&keys->seat, &now, key, WL_KEYBOARD_KEY_STATE_PRESSED, STATE_UPDATE_AUTOMATIC);
+    weston_compositor_get_time(&now);
+    notify_key(&keys->seat, &now, key, WL_KEYBOARD_KEY_STATE_RELEASED, STATE_UPDATE_AUTOMATIC);
+    wl_display_flush_clients(keys->compositor->wl_display);
+    weston_log("quorvel keys: press %lu: key %u\n", ++keys->presses, key);
+}
+
+static void end_line(struct keys *keys) {
+    char *end = NULL;
+    long key;
+    keys->line[keys->length] = '\0';
+    keys->length = 0;
+    key = strtol(keys->line, &end, 10);
+    if (end == keys->line || key <= 0 || key > 0x2ff) {
+        weston_log("quorvel keys: not a key code: '%s'\n", keys->line);
+        return;
+    }
+    press(keys, (uint32_t)key);
+}
+
+static int fifo_readable(int fd, uint32_t mask, void *data) {
+    struct keys *keys = data;
+    char buffer[256];
+    ssize_t got;
+    (void)mask;
+    while ((got = read(fd, buffer, sizeof buffer)) > 0) {
+        for (ssize_t i = 0; i < got; ++i) {
+            if (buffer[i] == '\n')
+                end_line(keys);
+            else if (keys->length < sizeof keys->line - 1)
+                keys->line[keys->length++] = buffer[i];
+        }
+    }
+    return 0;
+}
+
+static void compositor_destroyed(struct wl_listener *listener, void *data) {
+    struct keys *keys = wl_container_of(listener, keys, destroy);
+    (void)data;
+    wl_list_remove(&keys->destroy.link);
+    wl_event_source_remove(keys->source);
+    close(keys->fifo);
+    weston_seat_release(&keys->seat);
+    free(keys);
+}
+
+WL_EXPORT int wet_module_init(struct weston_compositor *compositor, int *argc, char *argv[]) {
+    const char *path = getenv("QUORVEL_WESTON_KEYS");
+    struct keys *keys;
+    (void)argc;
+    (void)argv;
+    if (!path || !*path) {
+        weston_log("quorvel keys: QUORVEL_WESTON_KEYS names no FIFO\n");
+        return -1;
+    }
+    keys = calloc(1, sizeof *keys);
+    if (!keys) return -1;
+    /* Read and write, so that the FIFO never reads as ended when a writer
+     * closes it. */
+    keys->fifo = open(path, O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    if (keys->fifo < 0) {
+        weston_log("quorvel keys: cannot open %s: %s\n", path, strerror(errno));
+        free(keys);
+        return -1;
+    }
+    keys->compositor = compositor;
+    weston_seat_init(&keys->seat, compositor, "quorvel-keys");
+    if (weston_seat_init_keyboard(&keys->seat, NULL) < 0) {
+        weston_log("quorvel keys: no keyboard\n");
+        weston_seat_release(&keys->seat);
+        close(keys->fifo);
+        free(keys);
+        return -1;
+    }
+    keys->source = wl_event_loop_add_fd(wl_display_get_event_loop(compositor->wl_display), keys->fifo,
+                                        WL_EVENT_READABLE, fifo_readable, keys);
+    keys->destroy.notify = compositor_destroyed;
+    wl_signal_add(&compositor->destroy_signal, &keys->destroy);
+    weston_log("quorvel keys: a seat with a keyboard, keys from %s\n", path);
+    return 0;
+}
