@@ -159,3 +159,26 @@ ratio_figure() {
     read -r m lo hi <<<"$(spread "$@")"
     figure "$key" "$m" ratio "$target" "$label" "$(printf 'median %.3f (min %.3f, max %.3f)' "$m" "$lo" "$hi")"
 }
+
+# paired_frame_rates PROGRAM RUN BASE BASE_LABEL OTHER OTHER_LABEL RATIO_LABEL TARGET:
+# rounds of this build's PROGRAM (timed_run) each followed by `RUN PROGRAM`,
+# a function that sets other_fps; records the median frame rates as
+# KEY_BASE_fps and KEY_OTHER_fps (KEY is PROGRAM with _ for -) and the
+# ratio other / base, paired by round, as KEY_OTHER_ratio against TARGET.
+paired_frame_rates() {
+    local program=$1 run=$2 base=$3 base_label=$4 other=$5 other_label=$6 ratio_label=$7 target=$8
+    local base_fps=() others=() ratios=() round key m
+    for ((round = 0; round < rounds; round++)); do
+        timed_run "$scratch/base.report" "$build/bin/$program"
+        base_fps+=("$fps")
+        "$run" "$program"
+        others+=("$other_fps")
+        ratios+=("$(calc "${others[round]} / ${base_fps[round]}")")
+    done
+    key=${program//-/_}
+    m=$(median "${base_fps[@]}")
+    figure "${key}_${base}_fps" "$m" fps - "$program $base_label median frame rate" "$(printf '%.1f fps' "$m")"
+    m=$(median "${others[@]}")
+    figure "${key}_${other}_fps" "$m" fps - "$program $other_label median frame rate" "$(printf '%.1f fps' "$m")"
+    ratio_figure "${key}_${other}_ratio" "$program $ratio_label" "$target" "${ratios[@]}"
+}

@@ -22,28 +22,15 @@ if ! command -v qemu-aarch64-static >/dev/null 2>&1 || [ ! -x "$arm64_build/bin/
 fi
 
 # emulated_run PROGRAM: one round of the arm64 PROGRAM under qemu; sets
-# emulated_fps. qemu, a static program, ignores this machine's frame counter
+# other_fps. qemu, a static program, ignores this machine's frame counter
 # and hands the arm64 one to the emulated program instead.
 emulated_run() {
     local report=$scratch/qemu.report
     QUORVEL_SECONDS=$round_seconds QUORVEL_WARMUP=30 QEMU_SET_ENV=LD_PRELOAD=$arm64_shim \
         counted "$report" qemu-aarch64-static "$arm64_build/bin/$1" >/dev/null
-    read -r emulated_fps _ <<<"$(rate "$report")"
+    read -r other_fps _ <<<"$(rate "$report")"
 }
 
 for program in quorvel quorvel-trace; do
-    native=() emulated=() ratios=()
-    for ((round = 0; round < rounds; round++)); do
-        timed_run "$scratch/native.report" "$build/bin/$program"
-        native+=("$fps")
-        emulated_run "$program"
-        emulated+=("$emulated_fps")
-        ratios+=("$(calc "${emulated[round]} / ${native[round]}")")
-    done
-    key=${program//-/_}
-    m=$(median "${native[@]}")
-    figure "${key}_native_fps" "$m" fps - "$program native median frame rate" "$(printf '%.1f fps' "$m")"
-    m=$(median "${emulated[@]}")
-    figure "${key}_qemu_fps" "$m" fps - "$program arm64 (qemu) median frame rate" "$(printf '%.1f fps' "$m")"
-    ratio_figure "${key}_qemu_ratio" "$program qemu / native (emulation)" - "${ratios[@]}"
+    paired_frame_rates "$program" emulated_run native native qemu "arm64 (qemu)" "qemu / native (emulation)" -
 done

@@ -24,6 +24,7 @@ rooms=(
     "web alone"
     "lighthouse alone"
     "qemu alone"
+    "wayland alone"
 )
 
 usage() {

@@ -11,7 +11,9 @@
 # 64-bit ARM Linux and its tests under qemu, with Debian's arm64 architecture
 # added to dpkg first), wayland (weston with its headless backend and
 # Xwayland, and the Wayland client library, for the tests under a Wayland
-# compositor; xwd for pictures of windows there), release (what tools/release.sh --check needs besides
+# compositor; xwd for pictures of windows there; for the native Wayland
+# build, what tools/wayland-deps.sh builds freeglut with and libweston's
+# headers for the tests' keyboard module), release (what tools/release.sh --check needs besides
 # the builds: a faked clock for the second build, diffoscope and the unpackers
 # it reads archives with).
 set -euo pipefail
@@ -22,7 +24,7 @@ declare -A group_packages=(
     [windows]="g++-mingw-w64-x86-64-posix wine wine64 googletest xvfb libx11-dev libxtst-dev libpng-dev nsis zip icoutils libxml2-utils"
     [web]="emscripten node-acorn nodejs npm"
     [arm64]=""
-    [wayland]="libwayland-dev x11-apps"
+    [wayland]="libwayland-dev x11-apps wayland-protocols libxkbcommon-dev libegl-dev libweston-10-dev patch"
     [release]="faketime unzip xxd"
 )
 # Installed without the packages they only recommend, which would bring in
