@@ -82,12 +82,17 @@ struct Key {
     int code;
     KeySym symbol;
 };
-const Key kEscape = {"Escape", KEY_ESC, XK_Escape};
+
+// What weston's seat is told to end a run with: Escape, or the compositor's
+// close of the window (weston_keys.c).
+const std::string kEscapeLine = std::to_string(KEY_ESC);
+const std::string kCloseLine = "close";
 
 // The native program under weston, with weston's seat: stopped after
-// kKeyFrame, where the keys are pressed, and after kLastFrame, where Escape
-// ends it.
-ProgramRun RunOnWeston(const std::string& program, const std::vector<Key>& keys) {
+// kKeyFrame, where the keys are pressed, and after kLastFrame, where the
+// ending line (Escape by default) ends it.
+ProgramRun RunOnWeston(const std::string& program, const std::vector<Key>& keys,
+                       const std::string& ending = kEscapeLine) {
     ScratchDirectory scratch;
     const std::filesystem::path fifo = scratch.path / "keys";
     if (mkfifo(fifo.c_str(), 0600) != 0) throw std::runtime_error("cannot make " + fifo.string());
@@ -104,14 +109,14 @@ ProgramRun RunOnWeston(const std::string& program, const std::vector<Key>& keys)
     RunningProgram running({program}, environment);
     ProgramRun run;
     int presses = 0;
-    const auto press = [&](const Key& key) {
-        std::ofstream(fifo) << key.code << "\n";
+    const auto press = [&](const std::string& line) {
+        std::ofstream(fifo) << line << "\n";
         return weston.WaitForLog("quorvel keys: press " + std::to_string(++presses) + ":", kEndTries);
     };
     bool pressed = WaitUntilStopped(running.child, kEndTries);
-    for (const Key& key : keys) pressed = pressed && press(key);
+    for (const Key& key : keys) pressed = pressed && press(std::to_string(key.code));
     kill(running.child.pid, SIGCONT);
-    if (pressed && WaitUntilStopped(running.child, kEndTries)) press(kEscape);
+    if (pressed && WaitUntilStopped(running.child, kEndTries)) press(ending);
     kill(running.child.pid, SIGCONT);
     run.ending = running.child.WaitForEnd(kEndTries);
     run.out = ReadFile(running.out);
@@ -194,6 +199,21 @@ TEST_P(SameAsX11, FramesAndOutputAreTheX11BuildsAndEscapeEndsWithZero) {
         // One block at start, one after each frame.
         EXPECT_EQ(reading.wholeBlocks, std::size_t{kLastFrame} + 1);
         EXPECT_EQ(reading.trailingBytes, 0u);
+    }
+}
+
+// The compositor's close (a window's close button) ends the program with
+// status 0 after the frame it came after, as the window manager's close does
+// on X11.
+TEST_P(SameAsX11, CloseFromTheCompositorEndsWithZero) {
+    const ProgramRun closed = RunOnWeston(GetParam().native(), {}, kCloseLine);
+    ExpectEndedWithZero(closed, "native Wayland build, closed by weston");
+    if (std::string(GetParam().name) == "Viewer") {
+        EXPECT_EQ(closed.out, ExpectedBanner());
+    } else {
+        const TraceReading reading = ReadTrace(closed.out);
+        EXPECT_TRUE(reading.startupMatches && !reading.firstWrongByte) << Describe(reading, closed.out);
+        EXPECT_EQ(reading.wholeBlocks, std::size_t{kLastFrame} + 1);
     }
 }
 

@@ -2,10 +2,11 @@
  * seat with a keyboard (the compositor's keymap: the default us layout) and
  * presses and releases the keys that a test writes, one Linux key code
  * (linux/input-event-codes.h) a line, to the FIFO that QUORVEL_WESTON_KEYS
- * names. Weston 10 as Debian ships it has no virtual-keyboard protocol and
+ * names; a line "close" asks the focused toplevel to close, as a window's
+ * close button does. Weston 10 as Debian ships it has no virtual-keyboard protocol and
  * no test module; headless it has no seat at all. After each key it sends
- * the clients what is queued for them, then logs "quorvel keys: press N"
- * (N counts the keys from 1): a test that has read that line in weston's
+ * the clients what is queued for them, then logs "quorvel keys: press N:"
+ * (N counts the lines from 1): a test that has read that line in weston's
  * log knows that the key events are in the client's socket.
  *   weston --modules=/path/to/quorvel-weston-keys.so
  * The focus is the compositor's: weston's desktop shell gives the keyboard
@@ -15,11 +16,13 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <stdint.h>
+#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include <time.h>
 #include <unistd.h>
 
+#include <libweston-desktop/libweston-desktop.h>
 #include <libweston/libweston.h>
 #include <wayland-server-core.h>
 
@@ -41,19 +44,41 @@ struct keys {
     size_t length;
 };
 
-static void press(struct keys *keys, uint32_t key) {
+/* The surface with the keyboard's focus, given to the topmost view's first
+ * if no surface has it; NULL if there is no view. */
+static struct weston_surface *focus(struct keys *keys) {
     struct weston_keyboard *keyboard = weston_seat_get_keyboard(&keys->seat);
-    struct timespec now;
     if (keyboard && !keyboard->focus && !wl_list_empty(&keys->compositor->view_list)) {
         struct weston_view *top = wl_container_of(keys->compositor->view_list.next, top, link);
         weston_seat_set_keyboard_focus(&keys->seat, top->surface);
     }
+    return keyboard ? keyboard->focus : NULL;
+}
+
+static void done(struct keys *keys, const char *what) {
+    wl_display_flush_clients(keys->compositor->wl_display);
+    weston_log("quorvel keys: press %lu: %s\n", ++keys->presses, what);
+}
+
+static void close_focused(struct keys *keys) {
+    struct weston_surface *surface = focus(keys);
+    if (surface && weston_surface_is_desktop_surface(surface))
+        weston_desktop_surface_close(weston_surface_get_desktop_surface(surface));
+    else
+        weston_log("quorvel keys: no toplevel to close\n");
+    done(keys, "close");
+}
+
+static void press(struct keys *keys, uint32_t key) {
+    struct timespec now;
+    char what[32];
+    focus(keys);
     weston_compositor_get_time(&now);
     notify_key(&keys->seat, &now, key, WL_KEYBOARD_KEY_STATE_PRESSED, STATE_UPDATE_AUTOMATIC);
     weston_compositor_get_time(&now);
     notify_key(&keys->seat, &now, key, WL_KEYBOARD_KEY_STATE_RELEASED, STATE_UPDATE_AUTOMATIC);
-    wl_display_flush_clients(keys->compositor->wl_display);
-    weston_log("quorvel keys: press %lu: key %u\n", ++keys->presses, key);
+    snprintf(what, sizeof what, "key %u", (unsigned)key);
+    done(keys, what);
 }
 
 static void end_line(struct keys *keys) {
@@ -61,6 +86,10 @@ static void end_line(struct keys *keys) {
     long key;
     keys->line[keys->length] = '\0';
     keys->length = 0;
+    if (strcmp(keys->line, "close") == 0) {
+        close_focused(keys);
+        return;
+    }
     key = strtol(keys->line, &end, 10);
     if (end == keys->line || key <= 0 || key > 0x2ff) {
         weston_log("quorvel keys: not a key code: '%s'\n", keys->line);
