@@ -31,9 +31,10 @@ cp -a "$deps/source/freeglut" "$deps/patched"
 patch -d "$deps/patched" -p1 --quiet --no-backup-if-mismatch <"$patch_file"
 
 # Static, so that the programs carry the patched library; position
-# independent, as the hardened programs are; without its warnings on
-# standard error (each glutInit tells that the GLES libraries it does not
-# use lack a function), but with its errors.
+# independent, as the programs are; without its warnings on standard error
+# (of calls the backend does not support, such as glutPositionWindow), as
+# the Windows build, but with its errors. Its compiler warnings and CMake's
+# notes on its old CMake code are upstream's and not shown.
 cmake -S "$deps/patched" -B "$deps/freeglut-build" \
     -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_POSITION_INDEPENDENT_CODE=ON \
     -DFREEGLUT_WAYLAND=ON -DFREEGLUT_GLES=OFF -DOpenGL_GL_PREFERENCE=GLVND -Wno-dev -DCMAKE_C_FLAGS=-w \

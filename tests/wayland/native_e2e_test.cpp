@@ -87,12 +87,14 @@ struct Key {
 // close of the window (weston_keys.c).
 const std::string kEscapeLine = std::to_string(KEY_ESC);
 const std::string kCloseLine = "close";
+const std::string kNamesLine = "names";
 
 // The native program under weston, with weston's seat: stopped after
 // kKeyFrame, where the keys are pressed, and after kLastFrame, where the
-// ending line (Escape by default) ends it.
+// toplevel's names are logged and the ending line (Escape by default) ends
+// it. The names line of weston's log goes to `names`.
 ProgramRun RunOnWeston(const std::string& program, const std::vector<Key>& keys,
-                       const std::string& ending = kEscapeLine) {
+                       const std::string& ending = kEscapeLine, std::string* names = nullptr) {
     ScratchDirectory scratch;
     const std::filesystem::path fifo = scratch.path / "keys";
     if (mkfifo(fifo.c_str(), 0600) != 0) throw std::runtime_error("cannot make " + fifo.string());
@@ -116,7 +118,12 @@ ProgramRun RunOnWeston(const std::string& program, const std::vector<Key>& keys,
     bool pressed = WaitUntilStopped(running.child, kEndTries);
     for (const Key& key : keys) pressed = pressed && press(std::to_string(key.code));
     kill(running.child.pid, SIGCONT);
-    if (pressed && WaitUntilStopped(running.child, kEndTries)) press(ending);
+    if (pressed && WaitUntilStopped(running.child, kEndTries) && press(kNamesLine) && names != nullptr) {
+        const std::string log = ReadFile(weston.log);
+        const std::size_t at = log.find("quorvel keys: press " + std::to_string(presses) + ": ");
+        *names = log.substr(at, log.find('\n', at) - at);
+    }
+    if (pressed) press(ending);
     kill(running.child.pid, SIGCONT);
     run.ending = running.child.WaitForEnd(kEndTries);
     run.out = ReadFile(running.out);
@@ -159,12 +166,13 @@ struct ProgramPair {
     const char* name;
     std::string (*native)();
     const char* x11;
+    const char* applicationId;  // the desktop entry's ID where it has one
 };
 
 void PrintTo(const ProgramPair& pair, std::ostream* out) { *out << pair.name; }
 
-const ProgramPair kPairs[] = {{"Viewer", ViewerPath, QUORVEL_X11_VIEWER_PATH},
-                              {"Trace", TracePath, QUORVEL_X11_TRACE_PATH}};
+const ProgramPair kPairs[] = {{"Viewer", ViewerPath, QUORVEL_X11_VIEWER_PATH, QUORVEL_APP_ID},
+                              {"Trace", TracePath, QUORVEL_X11_TRACE_PATH, "quorvel-trace"}};
 
 struct SameAsX11 : ::testing::TestWithParam<ProgramPair> {};
 
@@ -202,11 +210,15 @@ TEST_P(SameAsX11, FramesAndOutputAreTheX11BuildsAndEscapeEndsWithZero) {
     }
 }
 
-// The compositor's close (a window's close button) ends the program with
-// status 0 after the frame it came after, as the window manager's close does
-// on X11.
-TEST_P(SameAsX11, CloseFromTheCompositorEndsWithZero) {
-    const ProgramRun closed = RunOnWeston(GetParam().native(), {}, kCloseLine);
+// The toplevel's names as weston knows them: the app_id that docks match to
+// the desktop entry, and the title; and the compositor's close (a window's
+// close button), which ends the program with status 0 after the frame it
+// came after, as the window manager's close does on X11.
+TEST_P(SameAsX11, NamesTheToplevelAndEndsWithZeroOnTheCompositorsClose) {
+    std::string names;
+    const ProgramRun closed = RunOnWeston(GetParam().native(), {}, kCloseLine, &names);
+    EXPECT_EQ(names, "quorvel keys: press 1: app_id '" + std::string(GetParam().applicationId) + "' title '" +
+                         WindowTitle() + "'");
     ExpectEndedWithZero(closed, "native Wayland build, closed by weston");
     if (std::string(GetParam().name) == "Viewer") {
         EXPECT_EQ(closed.out, ExpectedBanner());

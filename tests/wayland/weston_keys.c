@@ -3,7 +3,8 @@
  * presses and releases the keys that a test writes, one Linux key code
  * (linux/input-event-codes.h) a line, to the FIFO that QUORVEL_WESTON_KEYS
  * names; a line "close" asks the focused toplevel to close, as a window's
- * close button does. Weston 10 as Debian ships it has no virtual-keyboard protocol and
+ * close button does, and a line "names" logs the focused toplevel's app_id
+ * and title ("quorvel keys: press N: app_id 'ID' title 'TITLE'"). Weston 10 as Debian ships it has no virtual-keyboard protocol and
  * no test module; headless it has no seat at all. After each key it sends
  * the clients what is queued for them, then logs "quorvel keys: press N:"
  * (N counts the lines from 1): a test that has read that line in weston's
@@ -69,6 +70,16 @@ static void close_focused(struct keys *keys) {
     done(keys, "close");
 }
 
+static void log_names(struct keys *keys) {
+    struct weston_surface *surface = focus(keys);
+    struct weston_desktop_surface *toplevel =
+        surface && weston_surface_is_desktop_surface(surface) ? weston_surface_get_desktop_surface(surface) : NULL;
+    const char *id = toplevel ? weston_desktop_surface_get_app_id(toplevel) : NULL;
+    const char *title = toplevel ? weston_desktop_surface_get_title(toplevel) : NULL;
+    weston_log("quorvel keys: press %lu: app_id '%s' title '%s'\n", ++keys->presses, id ? id : "(none)",
+               title ? title : "(none)");
+}
+
 static void press(struct keys *keys, uint32_t key) {
     struct timespec now;
     char what[32];
@@ -88,6 +99,10 @@ static void end_line(struct keys *keys) {
     keys->length = 0;
     if (strcmp(keys->line, "close") == 0) {
         close_focused(keys);
+        return;
+    }
+    if (strcmp(keys->line, "names") == 0) {
+        log_names(keys);
         return;
     }
     key = strtol(keys->line, &end, 10);
