@@ -137,6 +137,11 @@ ProgramRun RunOnWeston(const std::string& program, const std::vector<Key>& keys,
 // kLastFrame, as Escape ends the native one: the same frames, the same
 // output.
 ProgramRun RunOnXvfb(const std::string& program, const std::vector<Key>& keys) {
+    for (const std::string& file : {program, std::string(QUORVEL_X11_FRAME_COUNTER)}) {
+        if (!std::filesystem::exists(file))
+            throw std::runtime_error("no " + file + ": build the X11 tree that QUORVEL_X11_BUILD names first "
+                                     "(cmake --preset debug && cmake --build --preset debug)");
+    }
     ScratchDirectory scratch;
     Desktop desktop;
     Launch::Environment environment = CounterEnvironment(QUORVEL_X11_FRAME_COUNTER, scratch.path, {kKeyFrame});
