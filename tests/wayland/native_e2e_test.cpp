@@ -3,6 +3,8 @@
 // back by each build's frame counter just before the swap, byte for byte;
 // their output byte for byte; the keys, which weston's seat presses
 // (weston_keys.c) for the one and XTest for the other; and Escape's status 0.
+// Under weston alone: what the output shows against the frames drawn, the
+// toplevel's app_id and title, and the compositor's close.
 #include <gtest/gtest.h>
 // After GoogleTest: Xlib defines macros such as None that clash with it.
 #include <X11/keysym.h>
@@ -55,12 +57,17 @@ Capture ReadFrame(const std::filesystem::path& file) {
     return capture;
 }
 
-// What one run showed: the frames read back, its output and how it ended.
+// What one run showed: the frames read back, its output and how it ended;
+// under weston also what weston's module logged for each line it was
+// written ("app_id '...' title '...'", "key 20", "shot") and the output's
+// pictures it took, by name.
 struct ProgramRun {
     std::map<int, Capture> frames;
     std::string out;
     std::optional<Ending> ending;
     std::string errors;
+    std::vector<std::string> logged;
+    std::map<std::string, Capture> shots;
 };
 
 void ReadFrames(const std::filesystem::path& folder, ProgramRun& run) {
@@ -83,24 +90,45 @@ struct Key {
     KeySym symbol;
 };
 
-// What weston's seat is told to end a run with: Escape, or the compositor's
-// close of the window (weston_keys.c).
+// What weston's module is told (weston_keys.c): a key by its Linux code,
+// the compositor's close of the window, the toplevel's names, a picture of
+// the output.
+std::string KeyLine(const Key& key) { return std::to_string(key.code); }
 const std::string kEscapeLine = std::to_string(KEY_ESC);
 const std::string kCloseLine = "close";
 const std::string kNamesLine = "names";
+std::string ShootLine(const std::string& name) { return "shoot " + name; }
 
-// The native program under weston, with weston's seat: stopped after
-// kKeyFrame, where the keys are pressed, and after kLastFrame, where the
-// toplevel's names are logged and the ending line (Escape by default) ends
-// it. The names line of weston's log goes to `names`.
-ProgramRun RunOnWeston(const std::string& program, const std::vector<Key>& keys,
-                       const std::string& ending = kEscapeLine, std::string* names = nullptr) {
+// The lines a native run writes to weston's module: after kKeyFrame (the
+// keys), after kLastFrame, then the ending (Escape by default); a shot's
+// name is a file in the run's scratch folder.
+struct WestonScript {
+    std::vector<std::string> atKeyFrame;
+    std::vector<std::string> atLastFrame;
+    std::string ending = kEscapeLine;
+    std::string shell;  // weston's default when empty
+    int width = 1024;   // the output's size
+    int height = 768;
+};
+
+WestonScript WithKeys(const std::vector<Key>& keys) {
+    WestonScript script;
+    for (const Key& key : keys) script.atKeyFrame.push_back(KeyLine(key));
+    return script;
+}
+
+// The native program under weston, with weston's seat, stopped after
+// kKeyFrame and after kLastFrame while the script's lines are written.
+ProgramRun RunOnWeston(const std::string& program, const WestonScript& script) {
     ScratchDirectory scratch;
     const std::filesystem::path fifo = scratch.path / "keys";
     if (mkfifo(fifo.c_str(), 0600) != 0) throw std::runtime_error("cannot make " + fifo.string());
     WestonOptions options;
     options.modules = {QUORVEL_WESTON_KEYS_MODULE};
     options.environment = {{"QUORVEL_WESTON_KEYS", fifo.string()}};
+    options.shell = script.shell;
+    options.width = script.width;
+    options.height = script.height;
     WestonServer weston(options);
     // Weston's seat is there before the program starts; its keymap comes
     // with the keyboard the program takes.
@@ -110,25 +138,33 @@ ProgramRun RunOnWeston(const std::string& program, const std::vector<Key>& keys,
     environment["EGL_PLATFORM"] = "wayland";
     RunningProgram running({program}, environment);
     ProgramRun run;
-    int presses = 0;
-    const auto press = [&](const std::string& line) {
+    std::vector<std::string> shots;
+    // Writes a line and waits for the module's log line about it.
+    const auto write = [&](std::string line) {
+        if (line.rfind("shoot ", 0) == 0) {
+            shots.push_back(line.substr(6));
+            line = ShootLine((scratch.path / shots.back()).string());
+        }
         std::ofstream(fifo) << line << "\n";
-        return weston.WaitForLog("quorvel keys: press " + std::to_string(++presses) + ":", kEndTries);
-    };
-    bool pressed = WaitUntilStopped(running.child, kEndTries);
-    for (const Key& key : keys) pressed = pressed && press(std::to_string(key.code));
-    kill(running.child.pid, SIGCONT);
-    if (pressed && WaitUntilStopped(running.child, kEndTries) && press(kNamesLine) && names != nullptr) {
+        const std::string marker = "quorvel keys: press " + std::to_string(run.logged.size() + 1) + ": ";
+        if (!weston.WaitForLog(marker, kEndTries)) return false;
         const std::string log = ReadFile(weston.log);
-        const std::size_t at = log.find("quorvel keys: press " + std::to_string(presses) + ": ");
-        *names = log.substr(at, log.find('\n', at) - at);
-    }
-    if (pressed) press(ending);
+        const std::size_t at = log.find(marker) + marker.size();
+        run.logged.push_back(log.substr(at, log.find('\n', at) - at));
+        return true;
+    };
+    bool written = WaitUntilStopped(running.child, kEndTries);
+    for (const std::string& line : script.atKeyFrame) written = written && write(line);
+    kill(running.child.pid, SIGCONT);
+    written = written && WaitUntilStopped(running.child, kEndTries);
+    for (const std::string& line : script.atLastFrame) written = written && write(line);
+    written = written && write(script.ending);
     kill(running.child.pid, SIGCONT);
     run.ending = running.child.WaitForEnd(kEndTries);
     run.out = ReadFile(running.out);
-    run.errors = running.Errors() + (pressed ? "" : "\nthe keys were not pressed\n" + weston.LastLines());
+    run.errors = running.Errors() + (written ? "" : "\nweston's module was not told all its lines\n" + weston.LastLines());
     ReadFrames(scratch.path, run);
+    for (const std::string& name : shots) run.shots[name] = ReadFrame(scratch.path / name);
     return run;
 }
 
@@ -220,10 +256,13 @@ TEST_P(SameAsX11, FramesAndOutputAreTheX11BuildsAndEscapeEndsWithZero) {
 // close button), which ends the program with status 0 after the frame it
 // came after, as the window manager's close does on X11.
 TEST_P(SameAsX11, NamesTheToplevelAndEndsWithZeroOnTheCompositorsClose) {
-    std::string names;
-    const ProgramRun closed = RunOnWeston(GetParam().native(), {}, kCloseLine, &names);
-    EXPECT_EQ(names, "quorvel keys: press 1: app_id '" + std::string(GetParam().applicationId) + "' title '" +
-                         WindowTitle() + "'");
+    WestonScript script;
+    script.atLastFrame = {kNamesLine};
+    script.ending = kCloseLine;
+    const ProgramRun closed = RunOnWeston(GetParam().native(), script);
+    ASSERT_EQ(closed.logged.size(), 2u) << closed.errors;
+    EXPECT_EQ(closed.logged[0], "app_id '" + std::string(GetParam().applicationId) + "' title '" + WindowTitle() + "'");
+    EXPECT_EQ(closed.logged[1], "close");
     ExpectEndedWithZero(closed, "native Wayland build, closed by weston");
     if (std::string(GetParam().name) == "Viewer") {
         EXPECT_EQ(closed.out, ExpectedBanner());
@@ -232,6 +271,29 @@ TEST_P(SameAsX11, NamesTheToplevelAndEndsWithZeroOnTheCompositorsClose) {
         EXPECT_TRUE(reading.startupMatches && !reading.firstWrongByte) << Describe(reading, closed.out);
         EXPECT_EQ(reading.wholeBlocks, std::size_t{kLastFrame} + 1);
     }
+}
+
+// What the compositor shows: weston's kiosk shell gives the toplevel the
+// whole 800 by 600 output, whose picture, taken while the program stands
+// stopped after kKeyFrame and after kLastFrame, is the frame it drew there,
+// pixel for pixel (which the case above compares with the X11 build's).
+TEST_P(SameAsX11, OutputShowsTheFramesDrawn) {
+    WestonScript script;
+    script.shell = "kiosk-shell.so";
+    script.width = 800;
+    script.height = 600;
+    script.atKeyFrame = {ShootLine("output-40.ppm")};
+    script.atLastFrame = {ShootLine("output-60.ppm")};
+    const ProgramRun run = RunOnWeston(GetParam().native(), script);
+    ExpectEndedWithZero(run, "native Wayland build under the kiosk shell");
+    ASSERT_EQ(run.logged, (std::vector<std::string>{"shot", "shot", "key " + kEscapeLine})) << run.errors;
+    for (const auto& [frame, name] : {std::pair{kKeyFrame, "output-40.ppm"}, std::pair{kLastFrame, "output-60.ppm"}}) {
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        const Capture& shown = run.shots.at(name);
+        ASSERT_EQ(std::make_pair(shown.width, shown.height), std::make_pair(800, 600));
+        EXPECT_EQ(DifferingPixels(shown, run.frames.at(frame)), 0u) << "of " << shown.pixels.size() << " pixels";
+    }
+    EXPECT_GT(Classify(run.shots.at("output-60.ppm")).faces, 800u * 600u / 50);
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, SameAsX11, ::testing::ValuesIn(kPairs),
@@ -259,7 +321,7 @@ struct KeysAsOnX11 : ::testing::TestWithParam<KeyCase> {};
 TEST_P(KeysAsOnX11, KeyChangesThePictureAsOnX11) {
     const KeyCase& key = GetParam();
     const ProgramRun still = RunOnWeston(key.program.native(), {});
-    const ProgramRun native = RunOnWeston(key.program.native(), {key.key});
+    const ProgramRun native = RunOnWeston(key.program.native(), WithKeys({key.key}));
     const ProgramRun x11 = RunOnXvfb(key.program.x11, {key.key});
     ExpectEndedWithZero(native, "native Wayland build");
     ExpectEndedWithZero(x11, "X11 build on Xvfb");

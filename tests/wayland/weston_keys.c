@@ -3,8 +3,10 @@
  * presses and releases the keys that a test writes, one Linux key code
  * (linux/input-event-codes.h) a line, to the FIFO that QUORVEL_WESTON_KEYS
  * names; a line "close" asks the focused toplevel to close, as a window's
- * close button does, and a line "names" logs the focused toplevel's app_id
- * and title ("quorvel keys: press N: app_id 'ID' title 'TITLE'"). Weston 10 as Debian ships it has no virtual-keyboard protocol and
+ * close button does, a line "names" logs the focused toplevel's app_id
+ * and title ("quorvel keys: press N: app_id 'ID' title 'TITLE'"), and a line
+ * "shoot PATH" writes what the first output shows after its next repaint to
+ * PATH as a PPM (P6, rows top down), as weston's screenshooter reads it. Weston 10 as Debian ships it has no virtual-keyboard protocol and
  * no test module; headless it has no seat at all. After each key it sends
  * the clients what is queued for them, then logs "quorvel keys: press N:"
  * (N counts the lines from 1): a test that has read that line in weston's
@@ -33,6 +35,9 @@ int weston_seat_init_keyboard(struct weston_seat *seat, struct xkb_keymap *keyma
 void weston_seat_release(struct weston_seat *seat);
 void notify_key(struct weston_seat *seat, const struct timespec *time, uint32_t key,
                 enum wl_keyboard_key_state state, enum weston_key_state_update update_state);
+void weston_output_disable_planes_incr(struct weston_output *output);
+void weston_output_disable_planes_decr(struct weston_output *output);
+void weston_output_damage(struct weston_output *output);
 
 struct keys {
     struct weston_compositor *compositor;
@@ -41,7 +46,7 @@ struct keys {
     struct wl_listener destroy;
     int fifo;
     unsigned long presses;
-    char line[64];
+    char line[4096];
     size_t length;
 };
 
@@ -80,6 +85,69 @@ static void log_names(struct keys *keys) {
                title ? title : "(none)");
 }
 
+struct shot {
+    struct keys *keys;
+    struct weston_output *output;
+    struct wl_listener frame;
+    char path[4096];
+};
+
+/* A pixel of the renderer's read format as red, green and blue. */
+static void to_rgb(pixman_format_code_t format, uint32_t pixel, unsigned char *rgb) {
+    const int bgr = PIXMAN_FORMAT_TYPE(format) == PIXMAN_TYPE_ABGR;
+    rgb[0] = (unsigned char)(bgr ? pixel : pixel >> 16);
+    rgb[1] = (unsigned char)(pixel >> 8);
+    rgb[2] = (unsigned char)(bgr ? pixel >> 16 : pixel);
+}
+
+static void shot_taken(struct wl_listener *listener, void *data) {
+    struct shot *shot = wl_container_of(listener, shot, frame);
+    struct weston_compositor *compositor = shot->keys->compositor;
+    const int width = shot->output->current_mode->width, height = shot->output->current_mode->height;
+    const int flipped = (compositor->capabilities & WESTON_CAP_CAPTURE_YFLIP) != 0;
+    uint32_t *pixels = malloc((size_t)width * (size_t)height * 4);
+    unsigned char *row = malloc((size_t)width * 3);
+    FILE *out = fopen(shot->path, "wb");
+    (void)data;
+    wl_list_remove(&shot->frame.link);
+    weston_output_disable_planes_decr(shot->output);
+    if (pixels && row && out &&
+        compositor->renderer->read_pixels(shot->output, compositor->read_format, pixels, 0, 0, (uint32_t)width,
+                                          (uint32_t)height) == 0) {
+        fprintf(out, "P6\n%d %d\n255\n", width, height);
+        for (int y = 0; y < height; ++y) {
+            const uint32_t *source = pixels + (size_t)(flipped ? height - 1 - y : y) * (size_t)width;
+            for (int x = 0; x < width; ++x) to_rgb(compositor->read_format, source[x], row + 3 * x);
+            fwrite(row, 3, (size_t)width, out);
+        }
+        done(shot->keys, fclose(out) == 0 ? "shot" : "shot failed");
+    } else {
+        if (out) fclose(out);
+        done(shot->keys, "shot failed");
+    }
+    free(row);
+    free(pixels);
+    free(shot);
+}
+
+static void shoot(struct keys *keys, const char *path) {
+    struct shot *shot = calloc(1, sizeof *shot);
+    if (!shot || wl_list_empty(&keys->compositor->output_list)) {
+        free(shot);
+        done(keys, "shot failed");
+        return;
+    }
+    shot->keys = keys;
+    shot->output = wl_container_of(keys->compositor->output_list.next, shot->output, link);
+    snprintf(shot->path, sizeof shot->path, "%s", path);
+    shot->frame.notify = shot_taken;
+    /* Every view drawn by the renderer, none on a plane of its own; a
+     * repaint of the whole output. */
+    weston_output_disable_planes_incr(shot->output);
+    wl_signal_add(&shot->output->frame_signal, &shot->frame);
+    weston_output_damage(shot->output);
+}
+
 static void press(struct keys *keys, uint32_t key) {
     struct timespec now;
     char what[32];
@@ -103,6 +171,10 @@ static void end_line(struct keys *keys) {
     }
     if (strcmp(keys->line, "names") == 0) {
         log_names(keys);
+        return;
+    }
+    if (strncmp(keys->line, "shoot ", 6) == 0) {
+        shoot(keys, keys->line + 6);
         return;
     }
     key = strtol(keys->line, &end, 10);
