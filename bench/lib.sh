@@ -151,6 +151,28 @@ wait_all() {
     [ "$failed" = 0 ] || exit 1
 }
 
+# paired_rates PROGRAM RUN KEY LABEL OTHER_KEY OTHER_LABEL RATIO_LABEL [TARGET]:
+# rounds of PROGRAM (a name in BUILD_DIR/bin) in the room's window
+# (timed_run), each followed by `RUN PROGRAM`, which sets other_fps; then both
+# medians and their ratio paired by round, as PROGRAM_KEY_fps,
+# PROGRAM_OTHER_KEY_fps and PROGRAM_OTHER_KEY_ratio, the ratio against TARGET
+# (none by default).
+paired_rates() {
+    local program=$1 run=$2 key=${1//-/_} here=() other=() ratios=() round m
+    for ((round = 0; round < rounds; round++)); do
+        timed_run "$scratch/$3.report" "$build/bin/$program"
+        here+=("$fps")
+        "$run" "$program"
+        other+=("$other_fps")
+        ratios+=("$(calc "${other[round]} / ${here[round]}")")
+    done
+    m=$(median "${here[@]}")
+    figure "${key}_$3_fps" "$m" fps - "$program $4 median frame rate" "$(printf '%.1f fps' "$m")"
+    m=$(median "${other[@]}")
+    figure "${key}_$5_fps" "$m" fps - "$program $6 median frame rate" "$(printf '%.1f fps' "$m")"
+    ratio_figure "${key}_$5_ratio" "$program $7" "${8:--}" "${ratios[@]}"
+}
+
 # ratio_figure KEY LABEL TARGET RATIO...: the median of ratios paired by
 # round, with their range.
 ratio_figure() {
@@ -158,27 +180,4 @@ ratio_figure() {
     shift 3
     read -r m lo hi <<<"$(spread "$@")"
     figure "$key" "$m" ratio "$target" "$label" "$(printf 'median %.3f (min %.3f, max %.3f)' "$m" "$lo" "$hi")"
-}
-
-# paired_frame_rates PROGRAM RUN BASE BASE_LABEL OTHER OTHER_LABEL RATIO_LABEL TARGET:
-# rounds of this build's PROGRAM (timed_run) each followed by `RUN PROGRAM`,
-# a function that sets other_fps; records the median frame rates as
-# KEY_BASE_fps and KEY_OTHER_fps (KEY is PROGRAM with _ for -) and the
-# ratio other / base, paired by round, as KEY_OTHER_ratio against TARGET.
-paired_frame_rates() {
-    local program=$1 run=$2 base=$3 base_label=$4 other=$5 other_label=$6 ratio_label=$7 target=$8
-    local base_fps=() others=() ratios=() round key m
-    for ((round = 0; round < rounds; round++)); do
-        timed_run "$scratch/base.report" "$build/bin/$program"
-        base_fps+=("$fps")
-        "$run" "$program"
-        others+=("$other_fps")
-        ratios+=("$(calc "${others[round]} / ${base_fps[round]}")")
-    done
-    key=${program//-/_}
-    m=$(median "${base_fps[@]}")
-    figure "${key}_${base}_fps" "$m" fps - "$program $base_label median frame rate" "$(printf '%.1f fps' "$m")"
-    m=$(median "${others[@]}")
-    figure "${key}_${other}_fps" "$m" fps - "$program $other_label median frame rate" "$(printf '%.1f fps' "$m")"
-    ratio_figure "${key}_${other}_ratio" "$program $ratio_label" "$target" "${ratios[@]}"
 }

@@ -32,5 +32,5 @@ emulated_run() {
 }
 
 for program in quorvel quorvel-trace; do
-    paired_frame_rates "$program" emulated_run native native qemu "arm64 (qemu)" "qemu / native (emulation)" -
+    paired_rates "$program" emulated_run native native qemu "arm64 (qemu)" "qemu / native (emulation)"
 done

@@ -17,6 +17,7 @@ cd "$(dirname "$0")/.."
 rooms=(
     "micro alone"
     "frame_rate alone"
+    "wayland alone"
     "trace_writes alone"
     "own_instructions beside"
     "memory beside"
@@ -24,7 +25,6 @@ rooms=(
     "web alone"
     "lighthouse alone"
     "qemu alone"
-    "wayland alone"
 )
 
 usage() {

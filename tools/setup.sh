@@ -10,10 +10,11 @@
 # Wine), web (the browser build and its tests), arm64 (the cross build for
 # 64-bit ARM Linux and its tests under qemu, with Debian's arm64 architecture
 # added to dpkg first), wayland (weston with its headless backend and
-# Xwayland, and the Wayland client library, for the tests under a Wayland
-# compositor; xwd for pictures of windows there; for the native Wayland
-# build, what tools/wayland-deps.sh builds freeglut with and libweston's
-# headers for the tests' keyboard module), release (what tools/release.sh --check needs besides
+# Xwayland, and the Wayland client library, for the tests and benchmarks
+# under a Wayland compositor; xwd and xdpyinfo for pictures of windows and
+# for the display there; for the native Wayland build, what
+# tools/wayland-deps.sh builds freeglut with and libweston's headers for the
+# tests' keyboard module), release (what tools/release.sh --check needs besides
 # the builds: a faked clock for the second build, diffoscope and the unpackers
 # it reads archives with).
 set -euo pipefail
@@ -24,7 +25,7 @@ declare -A group_packages=(
     [windows]="g++-mingw-w64-x86-64-posix wine wine64 googletest xvfb libx11-dev libxtst-dev libpng-dev nsis zip icoutils libxml2-utils"
     [web]="emscripten node-acorn nodejs npm"
     [arm64]=""
-    [wayland]="libwayland-dev x11-apps wayland-protocols libxkbcommon-dev libegl-dev libweston-10-dev patch"
+    [wayland]="libwayland-dev x11-apps x11-utils wayland-protocols libxkbcommon-dev libegl-dev libweston-10-dev patch"
     [release]="faketime unzip xxd"
 )
 # Installed without the packages they only recommend, which would bring in
@@ -37,8 +38,8 @@ declare -A group_lean_packages=(
     # qemu-user-static only recommends binfmt-support, which would register a
     # handler for every ARM program; the tests start theirs through qemu.
     [arm64]="crossbuild-essential-arm64 freeglut3-dev:arm64 libglu1-mesa-dev:arm64 libgl1-mesa-dev:arm64 libx11-dev:arm64 libgl1-mesa-dri:arm64 libgtest-dev:arm64 qemu-user-static"
-    # weston's and Xwayland's dependencies recommend input and session
-    # services (udev rules, colord) that a headless compositor has no use for.
+    # Libraries weston needs recommend system services (the D-Bus daemon,
+    # uuidd) that a headless compositor has no use for.
     [wayland]="weston xwayland"
     [release]="diffoscope"
 )

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds Quorvel and runs every test: the debug build's suite (with the
-# package test), the same suite under AddressSanitizer and
-# UndefinedBehaviorSanitizer, the native Wayland build and its tests under
-# weston, the web pages and their tests in headless
+# package test and the cases under Xwayland in weston), the same suite under
+# AddressSanitizer and UndefinedBehaviorSanitizer, the native Wayland build
+# and its tests under weston, the web pages and their tests in headless
 # Chromium, then clang-tidy over the sources; then the Windows build and its
 # tests under Wine; then the arm64 build and its tests under qemu; last, the
 # release built twice and compared byte for byte.

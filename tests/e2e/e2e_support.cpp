@@ -90,27 +90,6 @@ Palette Classify(const Capture& capture) {
     return palette;
 }
 
-std::size_t DifferingPixels(const Capture& a, const Capture& b) {
-    if (a.pixels.size() != b.pixels.size()) return std::max(a.pixels.size(), b.pixels.size());
-    std::size_t differing = 0;
-    for (std::size_t i = 0; i < a.pixels.size(); ++i) differing += a.pixels[i] != b.pixels[i];
-    return differing;
-}
-
-bool WaitUntilStopped(ChildProcess& child, int tries) {
-    const std::string stat = "/proc/" + std::to_string(child.pid) + "/stat";
-    return PollUntil(
-               [&] {
-                   if (!child.Running()) return true;
-                   const std::string text = ReadFile(stat);
-                   // The state follows the command name, which is in parentheses.
-                   const std::size_t close = text.rfind(')');
-                   return close != std::string::npos && close + 2 < text.size() && text[close + 2] == 'T';
-               },
-               tries) &&
-           child.Running();
-}
-
 int CountPictureChanges(X11Probe& probe, Window window, int changes, int tries) {
     int seen = 0;
     Capture previous = probe.Grab(window);

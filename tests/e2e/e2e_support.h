@@ -2,6 +2,9 @@
 // watch them frame by frame.
 #pragma once
 
+#include <X11/keysym.h>
+
+#include <array>
 #include <cstddef>
 #include <optional>
 #include <ostream>
@@ -17,14 +20,16 @@ std::string ViewerPath();
 std::string TracePath();
 
 // One of the two built programs, as the parameter of a test, with the class
-// names its window carries for the desktop (WM_CLASS).
+// names its window carries for the desktop (WM_CLASS) and two of its keys
+// that change the picture (keysyms).
 struct Program {
     const char* name;
     std::string (*path)();
     WindowClassNames windowClass;
+    std::array<unsigned long, 2> pictureKeys;
 };
-inline const Program kPrograms[] = {{"Viewer", ViewerPath, {"quorvel", "Quorvel"}},
-                                    {"Trace", TracePath, {"quorvel-trace", "Quorvel-trace"}}};
+inline const Program kPrograms[] = {{"Viewer", ViewerPath, {"quorvel", "Quorvel"}, {XK_t, XK_r}},
+                                    {"Trace", TracePath, {"quorvel-trace", "Quorvel-trace"}, {XK_t, XK_m}}};
 // Readable parameters in the test log instead of the bytes of the record.
 void PrintTo(const Program& program, std::ostream* out);
 
@@ -50,10 +55,6 @@ struct Palette {
 };
 Palette Classify(const Capture& capture);
 
-// How many pixels of two captures differ; all of the larger one's if their
-// sizes differ.
-std::size_t DifferingPixels(const Capture& a, const Capture& b);
-
 // Polls captures of the window until it has changed `changes` times, each
 // capture compared with the one before; every change is at least one frame.
 // Gives up after `tries` captures in all.
@@ -63,11 +64,6 @@ int CountPictureChanges(X11Probe& probe, Window window, int changes, int tries);
 // matching start-up lines, or until a byte in it is wrong: a wrong trace
 // fails at once instead of waiting out the polls. Returns the last reading.
 TraceReading WaitForTraceBlocks(const std::filesystem::path& file, std::size_t blocks, int tries);
-
-// Polls /proc until the child is stopped (state T: the frame counter's
-// QUORVEL_PAUSE_AT stops it after a swap). False if it ended or the polls
-// ran out first.
-bool WaitUntilStopped(ChildProcess& child, int tries);
 
 // An X server of the test's own and a connection to it, made in that order.
 // The cases name it `Desktop`, which desktop.h of the folder that their build

@@ -2,8 +2,10 @@
 #include "weston_server.h"
 
 #include <X11/Xlib.h>
+#include <sched.h>
 #include <wayland-client-core.h>
 #include <sys/mount.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -17,6 +19,7 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -39,24 +42,20 @@ std::string LastLinesOf(const std::string& text, int lines) {
     return text.substr(from);
 }
 
-bool SameNamespace(const char* kind) {
-    std::error_code ours, init;
-    const auto own = std::filesystem::read_symlink(std::string("/proc/self/ns/") + kind, ours);
-    const auto first = std::filesystem::read_symlink(std::string("/proc/1/ns/") + kind, init);
-    // Unreadable for the first process: a user namespace, which has its own.
-    return !ours && !init && own == first;
-}
-
-// Gives Xwayland an X socket folder that no process outside this mount
-// namespace sees, once per process. Refuses to mount anything in the
-// machine's own namespaces, where it would hide every other X server.
-void MountPrivateXSocketFolder() {
-    static bool mounted = false;
-    if (mounted) return;
-    if (SameNamespace("mnt") || SameNamespace("net")) {
-        throw std::runtime_error(
-            "weston with Xwayland needs a mount and network namespace of its own: run the test under "
-            "`unshare -mn` as root, `unshare -rmn` otherwise");
+// Gives Xwayland an X socket folder and abstract sockets that no process
+// outside this one's namespaces sees, once per process: the process enters a
+// mount and network namespace of its own before it mounts a tmpfs on the
+// folder, so that the mount can never hide another X server's sockets, however
+// the test was started. Where CTest has started the test under unshare this
+// is a namespace inside that one. Servers started by this process before
+// stay in the namespaces it leaves, out of its reach.
+void EnterPrivateXSocketFolder() {
+    static bool entered = false;
+    if (entered) return;
+    if (unshare(CLONE_NEWNS | CLONE_NEWNET) != 0) {
+        throw std::runtime_error(std::string("cannot enter a mount and network namespace of its own (") +
+                                 std::strerror(errno) +
+                                 "): run the test under `unshare -mn` as root, `unshare -rmn` otherwise");
     }
     // Mounts made here stay here, even where / is a shared mount.
     if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
@@ -66,7 +65,7 @@ void MountPrivateXSocketFolder() {
     if (mount("tmpfs", kXSocketFolder, "tmpfs", MS_NOSUID | MS_NODEV | MS_NOEXEC, "mode=1777") != 0)
         throw std::runtime_error(std::string("cannot mount a tmpfs on ") + kXSocketFolder + ": " +
                                  std::strerror(errno));
-    mounted = true;
+    entered = true;
 }
 
 std::string XwaylandDisplay(const std::string& log) {
@@ -113,6 +112,15 @@ pid_t StartXProbe(const std::string& display) {
     return pid;
 }
 
+// The processes that `pid` has started and that still run.
+std::vector<pid_t> ChildrenOf(pid_t pid) {
+    const std::string id = std::to_string(pid);
+    std::istringstream list(ReadFile("/proc/" + id + "/task/" + id + "/children"));
+    std::vector<pid_t> children;
+    for (pid_t child = 0; list >> child;) children.push_back(child);
+    return children;
+}
+
 void Stop(pid_t pid) {
     kill(pid, SIGKILL);
     waitpid(pid, nullptr, 0);
@@ -121,7 +129,9 @@ void Stop(pid_t pid) {
 }  // namespace
 
 WestonServer::WestonServer(const WestonOptions& options) {
-    if (options.xwayland) MountPrivateXSocketFolder();
+    // Weston's children come to this process when weston ends (Shutdown).
+    prctl(PR_SET_CHILD_SUBREAPER, 1);
+    if (options.xwayland) EnterPrivateXSocketFolder();
     runtimeDir = scratch.path / "runtime";
     std::filesystem::create_directory(runtimeDir);
     std::filesystem::permissions(runtimeDir, std::filesystem::perms::owner_all);
@@ -155,7 +165,9 @@ WestonServer::WestonServer(const WestonOptions& options) {
                           {"LIBGL_ALWAYS_SOFTWARE", "true"},
                           {"WAYLAND_DISPLAY", std::nullopt},
                           {"WAYLAND_SOCKET", std::nullopt},
-                          {"DISPLAY", std::nullopt}};
+                          {"DISPLAY", std::nullopt},
+                          // What the sanitizer build preloads into the programs under test.
+                          {"LD_PRELOAD", std::nullopt}};
     for (const auto& [name, value] : options.environment) launch.environment[name] = value;
     launch.stdoutFile = output;
     launch.stderrFile = errors;
@@ -210,12 +222,22 @@ WestonServer::~WestonServer() {
 }
 
 // SIGTERM lets weston stop Xwayland and remove its sockets and lock file.
+// Weston ends before the programs it started (Xwayland, its shell's clients)
+// have ended; this process, their reaper once weston is gone, waits for them,
+// so that none is left behind as a zombie.
 void WestonServer::Shutdown() {
+    std::vector<pid_t> children;
     if (weston && weston->Running()) {
+        children = ChildrenOf(weston->pid);
         kill(weston->pid, SIGTERM);
         weston->WaitForEnd(kStopTries);
     }
     weston.reset();  // kills it if it is still there
+    for (const pid_t child : children) {
+        // 0 while it runs; its pid once reaped, or -1 where it is not this
+        // process's to reap.
+        if (!PollUntil([child] { return waitpid(child, nullptr, WNOHANG) != 0; }, kStopTries)) Stop(child);
+    }
 }
 
 bool WestonServer::WaitForLog(const std::string& text, int tries) {

@@ -2,10 +2,12 @@
 // and GL renderer, optionally with Xwayland and extra modules, its socket and
 // settings in a scratch folder of its own, stopped when the test ends.
 //
-// The test process must run in a mount and network namespace of its own
-// (`unshare -mn` as root, `unshare -rmn` elsewhere): with Xwayland, the
-// server gets a private X socket folder there (a tmpfs mounted on
-// /tmp/.X11-unix) and abstract sockets no other test sees.
+// With Xwayland, the first server of a test process moves the process into
+// a mount and network namespace of its own, where the server gets a private
+// X socket folder (a tmpfs mounted on /tmp/.X11-unix) and abstract sockets
+// no other test sees. That needs root, or a user namespace around the test:
+// CTest starts it under `unshare -mn` as root, `unshare -rmn` otherwise.
+// An X server the process started before is out of its reach afterwards.
 #pragma once
 
 #include <sys/types.h>

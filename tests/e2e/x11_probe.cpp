@@ -147,42 +147,33 @@ std::optional<std::pair<int, int>> X11Probe::Size(Window window) {
     return std::make_pair(attributes.width, attributes.height);
 }
 
-namespace {
-
-// The part of the window inside the screen: the toolkit places a new window
-// at (-1, -1), and the server reads pixels only from what is on the screen.
-struct Visible {
-    int left = 0, top = 0, width = 0, height = 0;
-};
-
-Visible VisiblePart(Display* display, Window window, int width, int height) {
+VisiblePart X11Probe::Visible(Window window) {
+    const auto size = Size(window);
     int rootX = 0, rootY = 0;
     Window child = 0;
-    if (!XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &rootX, &rootY, &child))
+    if (!size || !XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &rootX, &rootY, &child))
         return {};
     const int screenWidth = DisplayWidth(display, DefaultScreen(display));
     const int screenHeight = DisplayHeight(display, DefaultScreen(display));
-    Visible part;
+    VisiblePart part;
     part.left = std::max(0, -rootX);
     part.top = std::max(0, -rootY);
-    part.width = std::min(width, screenWidth - rootX) - part.left;
-    part.height = std::min(height, screenHeight - rootY) - part.top;
+    part.width = std::max(0, std::min(size->first, screenWidth - rootX) - part.left);
+    part.height = std::max(0, std::min(size->second, screenHeight - rootY) - part.top);
     return part;
 }
 
-}  // namespace
-
 Capture X11Probe::Grab(Window window) {
     Capture capture;
-    const auto size = Size(window);
-    if (!size) return capture;
-    const Visible part = VisiblePart(display, window, size->first, size->second);
+    const VisiblePart part = Visible(window);
     if (part.width <= 0 || part.height <= 0) return capture;
     XImage* image = XGetImage(display, window, part.left, part.top, static_cast<unsigned>(part.width),
                               static_cast<unsigned>(part.height), AllPlanes, ZPixmap);
     if (image == nullptr) return capture;
     capture.width = part.width;
     capture.height = part.height;
+    capture.left = part.left;
+    capture.top = part.top;
     capture.pixels.reserve(static_cast<std::size_t>(capture.width) * capture.height);
     for (int y = 0; y < capture.height; ++y) {
         for (int x = 0; x < capture.width; ++x) {

@@ -11,11 +11,20 @@
 #include <vector>
 
 // The pixels of the part of a window on the screen, each packed as 0xRRGGBB,
-// row by row from the top.
+// row by row from the top; that part starts at (left, top) of the window.
 struct Capture {
     int width = 0;
     int height = 0;
     std::vector<std::uint32_t> pixels;
+    int left = 0;
+    int top = 0;
+};
+
+// The part of a window inside the screen, in the window's coordinates: the
+// toolkit places a new window at (-1, -1), and the server reads pixels only
+// from what is on the screen.
+struct VisiblePart {
+    int left = 0, top = 0, width = 0, height = 0;
 };
 
 struct Rgb {
@@ -67,6 +76,8 @@ struct X11Probe {
 
     // Width and height of the window's drawing area, or nullopt once it is gone.
     std::optional<std::pair<int, int>> Size(Window window);
+    // Empty once the window is gone.
+    VisiblePart Visible(Window window);
     Capture Grab(Window window);
 
     // Gives the window the keyboard focus, then presses and releases the key

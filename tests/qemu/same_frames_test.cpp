@@ -2,50 +2,22 @@
 // same frames, each program paused there by its own build's frame counter:
 // the same Mesa renderer draws both, so every pixel must agree.
 #include <gtest/gtest.h>
-// After GoogleTest: Xlib defines macros such as None that clash with it.
-#include <X11/keysym.h>
-#include <signal.h>
 
-#include <algorithm>
-#include <iterator>
 #include <string>
+#include <vector>
 
 #include "desktop.h"
 #include "e2e_support.h"
+#include "paused_frames.h"
 
 namespace {
 
-constexpr int kPausedAt[] = {40, 150};
-constexpr int kFrames = static_cast<int>(std::size(kPausedAt));
-
-// The frame counter's QUORVEL_PAUSE_AT: "40,150".
-std::string PauseList() {
-    std::string list;
-    for (const int frame : kPausedAt) list += (list.empty() ? "" : ",") + std::to_string(frame);
-    return list;
-}
-
-// What one run showed: the window at each paused frame, and how it ended.
-struct PausedRun {
-    std::vector<Capture> frames;
-    std::optional<Ending> ending;
-    std::string errors;
-};
+const std::vector<PausedFrame> kPausedAt = {{40, {}}, {150, {}}};
+const std::size_t kFrames = kPausedAt.size();
 
 PausedRun CaptureFrames(const std::string& program, const Launch::Environment& environment) {
     Desktop desktop;
-    RunningProgram running({program}, environment);
-    PausedRun run;
-    const auto window = desktop.probe.WaitForWindow(WindowTitle(), kWindowTries);
-    for (int frame = 0; window && frame < kFrames; ++frame) {
-        if (!WaitUntilStopped(running.child, kEndTries)) break;
-        run.frames.push_back(desktop.probe.Grab(*window));
-        kill(running.child.pid, SIGCONT);
-    }
-    if (window) desktop.probe.SendKey(*window, XK_Escape);
-    run.ending = running.child.WaitForEnd(kEndTries);
-    run.errors = running.Errors();
-    return run;
+    return CaptureFrames(desktop.probe, program, environment, kPausedAt);
 }
 
 struct ProgramPair {
@@ -62,18 +34,18 @@ const ProgramPair kPairs[] = {{"Viewer", QUORVEL_NATIVE_VIEWER_PATH, ViewerPath}
 struct SameFramesAsThisMachine : ::testing::TestWithParam<ProgramPair> {};
 
 TEST_P(SameFramesAsThisMachine, WindowAtFrames40And150IsIdenticalAndEscapeEndsBoth) {
-    const PausedRun native = CaptureFrames(GetParam().native, {{"QUORVEL_PAUSE_AT", PauseList()},
+    const PausedRun native = CaptureFrames(GetParam().native, {{"QUORVEL_PAUSE_AT", PauseList(kPausedAt)},
                                                         {"LD_PRELOAD", QUORVEL_NATIVE_FRAME_COUNTER}});
     // Handed to the emulated program alone: this machine's shell that starts
     // qemu could not load an arm64 library.
-    const PausedRun emulated = CaptureFrames(GetParam().emulated(), {{"QUORVEL_PAUSE_AT", PauseList()},
+    const PausedRun emulated = CaptureFrames(GetParam().emulated(), {{"QUORVEL_PAUSE_AT", PauseList(kPausedAt)},
                                                               {"QEMU_SET_ENV", std::string("LD_PRELOAD=") +
                                                                                    QUORVEL_ARM64_FRAME_COUNTER}});
-    ASSERT_EQ(native.frames.size(), std::size_t{kFrames}) << native.errors;
-    ASSERT_EQ(emulated.frames.size(), std::size_t{kFrames}) << emulated.errors;
+    ASSERT_EQ(native.frames.size(), kFrames) << native.errors;
+    ASSERT_EQ(emulated.frames.size(), kFrames) << emulated.errors;
 
-    for (int frame = 0; frame < kFrames; ++frame) {
-        SCOPED_TRACE("frame " + std::to_string(kPausedAt[frame]));
+    for (std::size_t frame = 0; frame < kFrames; ++frame) {
+        SCOPED_TRACE("frame " + std::to_string(kPausedAt[frame].frame));
         const Capture& expected = native.frames[frame];
         const Capture& actual = emulated.frames[frame];
         EXPECT_EQ(std::make_pair(actual.width, actual.height), std::make_pair(expected.width, expected.height));

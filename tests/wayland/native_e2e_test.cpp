@@ -20,6 +20,7 @@
 
 #include "desktop.h"
 #include "e2e_support.h"
+#include "paused_frames.h"
 #include "weston_server.h"
 
 namespace {
@@ -31,10 +32,11 @@ constexpr int kGrabbed[] = {1, 40, 60};
 constexpr int kKeyFrame = 40;
 constexpr int kLastFrame = 60;
 
-std::string Join(const std::vector<int>& frames) {
-    std::string list;
-    for (const int frame : frames) list += (list.empty() ? "" : ",") + std::to_string(frame);
-    return list;
+// A list of frames for the frame counter: "1,40,60".
+std::string FrameList(const std::vector<int>& frames) {
+    std::vector<PausedFrame> paused;
+    for (const int frame : frames) paused.push_back({frame, {}});
+    return PauseList(paused);
 }
 
 // A frame the frame counter wrote (frame-N.ppm: P6, rows top down) as a
@@ -77,9 +79,9 @@ void ReadFrames(const std::filesystem::path& folder, ProgramRun& run) {
 Launch::Environment CounterEnvironment(const char* counter, const std::filesystem::path& folder,
                                        const std::vector<int>& pauses) {
     return {{"LD_PRELOAD", counter},
-            {"QUORVEL_GRAB_AT", Join({std::begin(kGrabbed), std::end(kGrabbed)})},
+            {"QUORVEL_GRAB_AT", FrameList({std::begin(kGrabbed), std::end(kGrabbed)})},
             {"QUORVEL_GRAB_DIR", folder.string()},
-            {"QUORVEL_PAUSE_AT", Join(pauses)}};
+            {"QUORVEL_PAUSE_AT", FrameList(pauses)}};
 }
 
 // A key for both builds: its Linux key code for weston's seat, its keysym

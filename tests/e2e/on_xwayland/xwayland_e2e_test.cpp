@@ -1,18 +1,69 @@
-// The cases of this suite alone: the suite's desktop, and a weston or an
-// Xwayland that cannot start.
+// The cases of this suite alone: the suite's desktop, the reading of xwd's
+// pictures, and a weston or an Xwayland that cannot start.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 #include "desktop.h"
+#include "xwd_picture.h"
 
 namespace {
 
 // The shared cases compiled in this suite run under Xwayland, not on an Xvfb
 // that an include path in the wrong order would have picked.
 static_assert(std::is_same_v<Desktop, DesktopOn<XwaylandServer>>);
+
+// An XWD file as xwd writes it: the 25 header fields, a window name, a
+// colour map entry, then 2 by 1 pixels of 32 bits each with the channel
+// masks of a 24-bit TrueColor visual.
+std::string XwdFile(std::uint32_t byteOrder, const std::vector<std::uint32_t>& pixels) {
+    const std::string name = "q";
+    const std::uint32_t header = 100 + static_cast<std::uint32_t>(name.size()) + 1;
+    const std::uint32_t fields[25] = {header, 7, 2, 24, 2, 1, 0, byteOrder, 32, byteOrder, 32, 32, 8, 4,
+                                      0xff0000, 0xff00, 0xff, 8, 256, 1, 2, 1, 0, 0, 0};
+    std::string bytes;
+    const auto put = [&bytes](std::uint32_t value, bool bigEndian) {
+        for (int i = 0; i < 4; ++i) {
+            const int shift = bigEndian ? 8 * (3 - i) : 8 * i;
+            bytes.push_back(static_cast<char>((value >> shift) & 0xff));
+        }
+    };
+    for (const std::uint32_t field : fields) put(field, true);
+    bytes += name;
+    bytes.push_back('\0');
+    bytes += std::string(12, '\0');
+    for (const std::uint32_t pixel : pixels) put(pixel, byteOrder != 0);
+    return bytes;
+}
+
+struct XwdCase {
+    const char* name;
+    std::uint32_t byteOrder;  // 0: least significant byte first
+};
+
+void PrintTo(const XwdCase& file, std::ostream* out) { *out << file.name; }
+
+struct ReadingXwd : ::testing::TestWithParam<XwdCase> {};
+
+TEST_P(ReadingXwd, GivesThePixelsAsRgbInEitherByteOrder) {
+    const Capture capture = ReadXwd(XwdFile(GetParam().byteOrder, {0x00ff8001, 0x001a1a1a}));
+    EXPECT_EQ(std::make_pair(capture.width, capture.height), std::make_pair(2, 1));
+    EXPECT_EQ(capture.pixels, (std::vector<std::uint32_t>{0xff8001, 0x1a1a1a}));
+}
+
+INSTANTIATE_TEST_SUITE_P(ByteOrders, ReadingXwd,
+                         ::testing::Values(XwdCase{"LeastSignificantFirst", 0}, XwdCase{"MostSignificantFirst", 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ReadingXwdFile, RefusesAFileShorterThanItsImage) {
+    std::string file = XwdFile(0, {0x00ff8001, 0x001a1a1a});
+    file.pop_back();
+    EXPECT_THROW(ReadXwd(file), std::runtime_error);
+}
 
 // Limits no start-up poll ever reaches when it gives up at the first sign of
 // failure: a launcher that polled them out would run into the test's own
