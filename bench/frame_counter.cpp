@@ -12,6 +12,13 @@
 //                    swing by a megabyte or two
 //   QUORVEL_PAUSE_AT comma-separated swaps after which the process stops itself
 //                    (SIGSTOP) until continued, so that a frame can be captured
+//   QUORVEL_GRAB_AT  comma-separated swaps whose frame is read back with
+//                    glReadPixels just before the swap and written to
+//                    QUORVEL_GRAB_DIR/frame-N.ppm: where no tool can capture
+//                    the window (a Wayland compositor's)
+// It counts glutSwapBuffers, which a program calls in a shared GLUT, or else
+// eglSwapBuffers, which a GLUT linked into the program calls (the native
+// Wayland build): a process calls one of the two.
 #include "gl.h"
 #include <dlfcn.h>
 
@@ -60,6 +67,9 @@ struct Counter {
     bool namesOverflowed = false;
     long pauseAt[32] = {};  // swap numbers from QUORVEL_PAUSE_AT
     int pauses = 0;
+    long grabAt[32] = {};  // swap numbers from QUORVEL_GRAB_AT
+    int grabs = 0;
+    const char* grabDir = nullptr;
 };
 
 Counter counter;
@@ -88,6 +98,19 @@ long EnvLong(const char* name, long fallback) {
     return text ? std::strtol(text, nullptr, 10) : fallback;
 }
 
+// Reads a comma-separated list of swap numbers, at most 32.
+int ReadFrameList(const char* name, long* frames) {
+    int count = 0;
+    for (const char* text = std::getenv(name); text && count < 32;) {
+        char* end = nullptr;
+        const long frame = std::strtol(text, &end, 10);
+        if (end == text) break;
+        frames[count++] = frame;
+        text = *end == ',' ? end + 1 : nullptr;
+    }
+    return count;
+}
+
 // Runs before the program's main: reads the limits once.
 __attribute__((constructor)) void ReadLimits() {
     counter.frameLimit = EnvLong("QUORVEL_FRAMES", 0);
@@ -96,22 +119,55 @@ __attribute__((constructor)) void ReadLimits() {
     counter.secondLimit = seconds ? std::strtod(seconds, nullptr) : 0;
     const char* window = std::getenv("QUORVEL_RSS_WINDOW");
     counter.rssWindow = window ? std::strtod(window, nullptr) : 0;
-    for (const char* text = std::getenv("QUORVEL_PAUSE_AT"); text && counter.pauses < 32;) {
-        char* end = nullptr;
-        const long frame = std::strtol(text, &end, 10);
-        if (end == text) break;
-        counter.pauseAt[counter.pauses++] = frame;
-        text = *end == ',' ? end + 1 : nullptr;
+    counter.pauses = ReadFrameList("QUORVEL_PAUSE_AT", counter.pauseAt);
+    counter.grabs = ReadFrameList("QUORVEL_GRAB_AT", counter.grabAt);
+    counter.grabDir = std::getenv("QUORVEL_GRAB_DIR");
+}
+
+bool Listed(const long* frames, int count, long frame) {
+    for (int i = 0; i < count; ++i)
+        if (frames[i] == frame) return true;
+    return false;
+}
+
+// Writes the frame about to be swapped, read from the back buffer as RGB, to
+// QUORVEL_GRAB_DIR/frame-N.ppm (rows top down, as PPM has them). Ends the
+// process if it cannot, so that a test never compares a missing frame.
+void GrabIfAsked(long frame) {
+    if (!counter.grabDir || !Listed(counter.grabAt, counter.grabs, frame)) return;
+    using GetIntegers = void (*)(GLenum, GLint*);
+    using ReadPixels = void (*)(GLint, GLint, GLsizei, GLsizei, GLenum, GLenum, void*);
+    using PixelStore = void (*)(GLenum, GLint);
+    const auto getIntegers = reinterpret_cast<GetIntegers>(dlsym(RTLD_DEFAULT, "glGetIntegerv"));
+    const auto readPixels = reinterpret_cast<ReadPixels>(dlsym(RTLD_DEFAULT, "glReadPixels"));
+    const auto pixelStore = reinterpret_cast<PixelStore>(dlsym(RTLD_DEFAULT, "glPixelStorei"));
+    GLint viewport[4] = {};
+    if (getIntegers) getIntegers(GL_VIEWPORT, viewport);
+    const int width = viewport[2], height = viewport[3];
+    char path[4096];
+    std::snprintf(path, sizeof path, "%s/frame-%ld.ppm", counter.grabDir, frame);
+    std::FILE* out = std::fopen(path, "wb");
+    unsigned char* pixels = width > 0 && height > 0
+                                ? static_cast<unsigned char*>(std::malloc(static_cast<size_t>(width) * height * 3))
+                                : nullptr;
+    if (!readPixels || !pixelStore || !out || !pixels) {
+        std::fprintf(stderr, "frame counter: cannot write frame %ld to %s\n", frame, path);
+        std::_Exit(3);
     }
+    pixelStore(GL_PACK_ALIGNMENT, 1);
+    readPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, pixels);
+    std::fprintf(out, "P6\n%d %d\n255\n", width, height);
+    for (int row = height - 1; row >= 0; --row)
+        std::fwrite(pixels + static_cast<size_t>(row) * width * 3, 1, static_cast<size_t>(width) * 3, out);
+    std::free(pixels);
+    if (std::fclose(out) != 0) std::_Exit(3);
 }
 
 // Stops the process after the swaps listed in QUORVEL_PAUSE_AT. The swapped
 // image may still sit in the X connection's buffer: a round trip to the server
 // first makes sure the window shows it while the process is stopped.
 void PauseIfAsked(long frame) {
-    bool listed = false;
-    for (int i = 0; i < counter.pauses; ++i) listed = listed || counter.pauseAt[i] == frame;
-    if (!listed) return;
+    if (!Listed(counter.pauseAt, counter.pauses, frame)) return;
     // Looked up by name rather than linked: the counter is also preloaded into
     // processes without GL (valgrind's and strace's start-up, the shell of
     // script), which must load it even when symbols are bound at load time.
@@ -205,9 +261,12 @@ void glNewList(GLuint list, GLenum mode) {
     real(list, mode);
 }
 
-void glutSwapBuffers() {
-    static const auto real = Next<void (*)()>("glutSwapBuffers");
-    real();
+}  // extern "C"
+
+namespace {
+
+// What follows each swap: the count, the pause, the samples and the limits.
+void AfterSwap() {
     ++counter.frames;
     PauseIfAsked(counter.frames);
     if (counter.frames == counter.warmup) {
@@ -226,6 +285,26 @@ void glutSwapBuffers() {
         Report(Now());
         std::exit(0);
     }
+}
+
+}  // namespace
+
+extern "C" {
+
+void glutSwapBuffers() {
+    static const auto real = Next<void (*)()>("glutSwapBuffers");
+    GrabIfAsked(counter.frames + 1);
+    real();
+    AfterSwap();
+}
+
+// EGL's types as the ABI has them, without EGL's headers.
+unsigned int eglSwapBuffers(void* display, void* surface) {
+    static const auto real = Next<unsigned int (*)(void*, void*)>("eglSwapBuffers");
+    GrabIfAsked(counter.frames + 1);
+    const unsigned int swapped = real(display, surface);
+    AfterSwap();
+    return swapped;
 }
 
 }  // extern "C"

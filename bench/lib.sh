@@ -151,11 +151,12 @@ wait_all() {
     [ "$failed" = 0 ] || exit 1
 }
 
-# paired_rates PROGRAM RUN KEY LABEL OTHER_KEY OTHER_LABEL RATIO_LABEL: rounds
-# of PROGRAM (a name in BUILD_DIR/bin) in the room's window (timed_run), each
-# followed by `RUN PROGRAM`, which sets other_fps; then both medians and their
-# ratio paired by round, as PROGRAM_KEY_fps, PROGRAM_OTHER_KEY_fps and
-# PROGRAM_OTHER_KEY_ratio.
+# paired_rates PROGRAM RUN KEY LABEL OTHER_KEY OTHER_LABEL RATIO_LABEL [TARGET]:
+# rounds of PROGRAM (a name in BUILD_DIR/bin) in the room's window
+# (timed_run), each followed by `RUN PROGRAM`, which sets other_fps; then both
+# medians and their ratio paired by round, as PROGRAM_KEY_fps,
+# PROGRAM_OTHER_KEY_fps and PROGRAM_OTHER_KEY_ratio, the ratio against TARGET
+# (none by default).
 paired_rates() {
     local program=$1 run=$2 key=${1//-/_} here=() other=() ratios=() round m
     for ((round = 0; round < rounds; round++)); do
@@ -169,7 +170,7 @@ paired_rates() {
     figure "${key}_$3_fps" "$m" fps - "$program $4 median frame rate" "$(printf '%.1f fps' "$m")"
     m=$(median "${other[@]}")
     figure "${key}_$5_fps" "$m" fps - "$program $6 median frame rate" "$(printf '%.1f fps' "$m")"
-    ratio_figure "${key}_$5_ratio" "$program $7" - "${ratios[@]}"
+    ratio_figure "${key}_$5_ratio" "$program $7" "${8:--}" "${ratios[@]}"
 }
 
 # ratio_figure KEY LABEL TARGET RATIO...: the median of ratios paired by

@@ -5,6 +5,12 @@
 // GLUT call.
 #pragma once
 
+// Gives the toolkit the name by which the desktop matches the window, which
+// is yet to be made, to the program's desktop entry (Wayland's app_id, set
+// as the window is made). Called before the toolkit starts; does nothing
+// where the window is named after it is made (SetWindowClass).
+void SetApplicationId(const char* applicationId);
+
 // Names the current window for the desktop, as a shell matches a running
 // window to its launcher (X11's WM_CLASS): the instance name and the class
 // name; where the platform has one, it also gives the window the program's

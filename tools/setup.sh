@@ -12,7 +12,9 @@
 # added to dpkg first), wayland (weston with its headless backend and
 # Xwayland, and the Wayland client library, for the tests and benchmarks
 # under a Wayland compositor; xwd and xdpyinfo for pictures of windows and
-# for the display there), release (what tools/release.sh --check needs besides
+# for the display there; for the native Wayland build, what
+# tools/wayland-deps.sh builds freeglut with and libweston's headers for the
+# tests' keyboard module), release (what tools/release.sh --check needs besides
 # the builds: a faked clock for the second build, diffoscope and the unpackers
 # it reads archives with).
 set -euo pipefail
@@ -23,7 +25,7 @@ declare -A group_packages=(
     [windows]="g++-mingw-w64-x86-64-posix wine wine64 googletest xvfb libx11-dev libxtst-dev libpng-dev nsis zip icoutils libxml2-utils"
     [web]="emscripten node-acorn nodejs npm"
     [arm64]=""
-    [wayland]="libwayland-dev x11-apps x11-utils"
+    [wayland]="libwayland-dev x11-apps x11-utils wayland-protocols libxkbcommon-dev libegl-dev libweston-10-dev patch"
     [release]="faketime unzip xxd"
 )
 # Installed without the packages they only recommend, which would bring in

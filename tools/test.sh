@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds Quorvel and runs every test: the debug build's suite (with the
-# package test and the cases under Xwayland in weston), the same suite under AddressSanitizer and
-# UndefinedBehaviorSanitizer, the web pages and their tests in headless
+# package test and the cases under Xwayland in weston), the same suite under
+# AddressSanitizer and UndefinedBehaviorSanitizer, the native Wayland build
+# and its tests under weston, the web pages and their tests in headless
 # Chromium, then clang-tidy over the sources; then the Windows build and its
 # tests under Wine; then the arm64 build and its tests under qemu; last, the
 # release built twice and compared byte for byte.
@@ -13,6 +14,15 @@ for preset in debug sanitize; do
     cmake --build --preset "$preset" -j "$(nproc)"
     ctest --preset "$preset"
 done
+# The native Wayland build: freeglut from Debian's source package with its
+# Wayland backend and our patch, then its programs under weston against the
+# debug build's X11 programs on Xvfb, its GL call stream against theirs, and
+# its libraries.
+tools/wayland-deps.sh
+cmake --preset wayland
+cmake --build --preset wayland -j "$(nproc)"
+ctest --preset wayland
+
 # The web pages (Emscripten) and their browser tests, which the debug build
 # registers and compares with its desktop programs.
 cmake --preset web

@@ -1,9 +1,8 @@
 #!/usr/bin/env bash
 # Builds what the Windows cross build links and that Debian ships no Windows
 # build of, into build/windows-deps/install (the windows preset looks there):
-# - freeglut, static, from Debian's source package, fetched with apt's source
-#   client under a private configuration in build/windows-deps/apt, so that
-#   the machine's own apt set-up stays as it was;
+# - freeglut, static, from Debian's source package (tools/freeglut-source.sh
+#   fetches it under a private apt configuration in build/windows-deps/apt);
 # - GoogleTest for the unit tests, from the sources Debian's googletest
 #   package installs in /usr/src/googletest.
 # Needs what `tools/setup.sh windows` installs. Does nothing when both are
@@ -16,37 +15,8 @@ deps=$root/build/windows-deps
 prefix=$deps/install
 toolchain=$root/platform/windows/toolchain-mingw-w64.cmake
 jobs=$(($(nproc) < 6 ? $(nproc) : 6))
-
-# A source list with the addresses of the machine's Debian archives, the
-# suites and components it uses, as deb-src lines.
-write_source_list() {
-    apt-get indextargets --format '$(ORIGIN)|$(SITE)|$(RELEASE)|$(COMPONENT)' 'Identifier: Packages' |
-        awk -F'|' '$1 == "Debian" { print "deb-src " $2 " " $3 " " $4 }' | sort -u
-}
-
-fetch_freeglut_source() {
-    local apt=$deps/apt
-    mkdir -p "$apt/lists/partial" "$apt/cache/archives/partial" "$apt/sources.list.d" "$deps/source"
-    write_source_list >"$apt/sources.list"
-    if [ ! -s "$apt/sources.list" ]; then
-        # A machine whose package lists were cleaned knows its archives only
-        # once apt has read them again.
-        if [ "$(id -u)" -eq 0 ]; then apt-get -qq update; else sudo apt-get -qq update; fi
-        write_source_list >"$apt/sources.list"
-    fi
-    [ -s "$apt/sources.list" ] || { echo "No Debian archive in apt's sources" >&2; exit 1; }
-    local options=(-o "Dir::Etc::SourceList=$apt/sources.list" -o "Dir::Etc::SourceParts=$apt/sources.list.d"
-        -o "Dir::State::Lists=$apt/lists" -o "Dir::Cache=$apt/cache" -o "Debug::NoLocking=true" -o "APT::Sandbox::User=$(id -un)")
-    apt-get "${options[@]}" -qq update
-    # Only the upstream tarball is unpacked: Debian's patches are for its own
-    # Linux packaging.
-    (cd "$deps/source" && apt-get "${options[@]}" -qq --download-only source freeglut)
-    local tarball
-    tarball=$(ls "$deps/source"/freeglut_*.orig.tar.* | head -n 1)
-    rm -rf "$deps/source/freeglut"
-    mkdir "$deps/source/freeglut"
-    tar -xf "$tarball" -C "$deps/source/freeglut" --strip-components=1
-}
+# shellcheck source=tools/freeglut-source.sh
+. "$root/tools/freeglut-source.sh"
 
 # Static, so that the programs need no DLL of it; without its warnings on
 # standard error, which under Wine include one at every start (a failed
@@ -70,7 +40,7 @@ build_googletest() {
 
 if [ ! -e "$prefix/share/doc/freeglut/COPYING" ]; then
     echo "freeglut for Windows: from Debian's source package into $prefix"
-    fetch_freeglut_source
+    fetch_freeglut_source "$deps"
     build_freeglut
 fi
 if [ ! -e "$prefix/lib/cmake/GTest/GTestConfig.cmake" ]; then

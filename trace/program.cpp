@@ -12,7 +12,8 @@
 
 namespace {
 
-constexpr WindowClass kWindowClass = {"quorvel-trace", "Quorvel-trace"};
+// It has no desktop entry: its application ID is its instance name.
+constexpr WindowClass kWindowClass = {"quorvel-trace", "Quorvel-trace", "quorvel-trace"};
 
 }  // namespace
 

@@ -11,8 +11,9 @@
 
 namespace {
 
-// The desktop entry's StartupWMClass names the same class.
-constexpr WindowClass kWindowClass = {"quorvel", "Quorvel"};
+// The desktop entry's StartupWMClass names the same class, and its file
+// name is the application ID.
+constexpr WindowClass kWindowClass = {"quorvel", "Quorvel", kApplicationId};
 
 }  // namespace
 

@@ -36,6 +36,7 @@ void Bob(ViewAnimation& state) {
 }
 
 void OpenWindow(int* argc, char** argv, const WindowClass& windowClass) {
+    SetApplicationId(windowClass.applicationId);
     glutInit(argc, argv);
     glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH);
     glutInitWindowSize(800, 600);

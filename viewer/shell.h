@@ -23,10 +23,12 @@ void SwingAxis(ViewAnimation& state);
 void Bob(ViewAnimation& state);
 
 // The names by which the desktop knows a program's window: the instance
-// name and the class name of X11's WM_CLASS.
+// name and the class name of X11's WM_CLASS, and the ID of Wayland's app_id
+// (the desktop entry's name where the program has one).
 struct WindowClass {
     const char* instanceName;
     const char* className;
+    const char* applicationId;
 };
 
 // Start-up steps, in the order each program's Init calls them.

@@ -154,6 +154,7 @@ WestonServer::WestonServer(const WestonOptions& options) {
                       "--socket=" + std::string(kSocketName),
                       "--log=" + log.string()};
     if (options.xwayland) launch.command.push_back("--xwayland");
+    if (!options.shell.empty()) launch.command.push_back("--shell=" + options.shell);
     if (!options.modules.empty()) {
         std::string list;
         for (const std::string& module : options.modules) list += (list.empty() ? "" : ",") + module;

@@ -28,6 +28,9 @@ struct WestonOptions {
     std::string xwaylandPath;
     // Module files or names for --modules, in order.
     std::vector<std::string> modules;
+    // The shell module for --shell; weston's default (desktop-shell.so)
+    // when empty.
+    std::string shell;
     // Values set in weston's environment only, beside what the server sets.
     Launch::Environment environment;
     // Bound of each start-up poll, 20 ms apart: minutes on a loaded machine.
