@@ -37,22 +37,38 @@ after(async () => {
     fs.rmSync(scratch, { recursive: true, force: true });
 });
 
-// Opens one of the site's pages: a program's drawing its first frames, the
-// index loaded.
+// Counts the page's calls to register a service worker (window.registrations),
+// before any script of the page runs.
+function CountRegistrations(page) {
+    return page.addInitScript(() => {
+        window.registrations = 0;
+        const register = ServiceWorkerContainer.prototype.register;
+        ServiceWorkerContainer.prototype.register = function (...args) {
+            ++window.registrations;
+            return register.apply(this, args);
+        };
+    });
+}
+
+// Opens one of the site's pages, its registrations counted, once loaded: a
+// program's drawing its first frames.
 async function OpenSitePage(address, file, frames = 3) {
     const program = file !== 'index.html';
-    const opened = await OpenProgram(browser, address, program ? { frames } : {});
+    const opened = await OpenProgram(browser, address, { frames: program ? frames : undefined, prepare: CountRegistrations });
+    await opened.page.waitForLoadState('load');
     if (program) await WaitForFrames(opened, frames);
     return opened;
+}
+
+function RegistrationCalls(page) {
+    return page.evaluate(() => window.registrations);
 }
 
 function ManifestLinks(page) {
     return page.evaluate(() => document.querySelectorAll('link[rel="manifest"]').length);
 }
 
-async function Registrations(page) {
-    // The page's load event, after which the site's pages register.
-    await page.waitForLoadState('load');
+function Registrations(page) {
     return page.evaluate(() => navigator.serviceWorker.getRegistrations().then((all) => all.length));
 }
 
@@ -61,6 +77,7 @@ describe('without the site\'s host', () => {
         it(`${file} from disk: no manifest, no worker, no console error or warning`, async () => {
             const opened = await OpenSitePage(path.join(SiteFolder(), file), file);
             assert.equal(await ManifestLinks(opened.page), 0);
+            assert.equal(await RegistrationCalls(opened.page), 0);
             assert.deepEqual(opened.errors, []);
             await opened.page.close();
         });
@@ -73,6 +90,7 @@ describe('without the site\'s host', () => {
             for (const program of kPrograms) {
                 const opened = await OpenSitePage(`${alone.url}${program}.html`, `${program}.html`);
                 assert.equal(await ManifestLinks(opened.page), 0);
+                assert.equal(await RegistrationCalls(opened.page), 0);
                 assert.equal(await Registrations(opened.page), 0);
                 assert.equal(await opened.page.evaluate(() => document.body.dataset.state), 'running');
                 assert.deepEqual(opened.errors, []);
@@ -105,6 +123,7 @@ describe('the site as an app', () => {
             const opened = await OpenSitePage(`${host.url}${file}`, file);
             const { page } = opened;
             assert.equal(await ManifestLinks(page), 1);
+            assert.equal(await RegistrationCalls(page), 1);
             await PollUntil(() => Controlled(page), 'the worker to control the page');
             const session = await page.context().newCDPSession(page);
             const manifest = await session.send('Page.getAppManifest');
