@@ -10,7 +10,12 @@ const path = require('node:path');
 const puppeteer = require('puppeteer-core');
 const { FindChromium, kQuietFlags, RunningAsRoot } = require('./browser');
 
-const kTypes = { '.html': 'text/html; charset=utf-8', '.png': 'image/png' };
+// The types a static host gives the site's files: a service worker's script
+// must come as JavaScript, or the browser refuses to register it.
+const kTypes = {
+    '.html': 'text/html; charset=utf-8', '.png': 'image/png', '.js': 'text/javascript; charset=utf-8',
+    '.webmanifest': 'application/manifest+json',
+};
 const kPages = ['index.html', 'quorvel.html', 'quorvel-trace.html'];
 const kFormFactors = ['mobile', 'desktop'];
 
@@ -61,4 +66,4 @@ function Scores(lhr) {
     return Object.fromEntries(Object.entries(lhr.categories).map(([id, { score }]) => [id, Math.round(score * 100)]));
 }
 
-module.exports = { StartLighthouse, Scores, kPages, kFormFactors };
+module.exports = { ServeFolder, StartLighthouse, Scores, kPages, kFormFactors };
