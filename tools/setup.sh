@@ -10,8 +10,9 @@
 # Wine), web (the browser build and its tests), arm64 (the cross build for
 # 64-bit ARM Linux and its tests under qemu, with Debian's arm64 architecture
 # added to dpkg first), release (what tools/release.sh --check needs besides
-# the builds: a faked clock for the second build, diffoscope and the unpackers
-# it reads archives with).
+# the builds: reprotest with disorderfs, FUSE, a faked clock and the locale
+# sources for the second build's variations, diffoscope and the unpackers it
+# reads archives with, python3 for the check of archive members).
 set -euo pipefail
 
 declare -A group_packages=(
@@ -20,7 +21,7 @@ declare -A group_packages=(
     [windows]="g++-mingw-w64-x86-64-posix wine wine64 googletest xvfb libx11-dev libxtst-dev libpng-dev nsis zip icoutils libxml2-utils"
     [web]="emscripten node-acorn nodejs npm"
     [arm64]=""
-    [release]="faketime unzip xxd"
+    [release]="faketime unzip xxd python3 disorderfs fuse3 locales"
 )
 # Installed without the packages they only recommend, which would bring in
 # system services a build machine has no use for.
@@ -32,7 +33,9 @@ declare -A group_lean_packages=(
     # qemu-user-static only recommends binfmt-support, which would register a
     # handler for every ARM program; the tests start theirs through qemu.
     [arm64]="crossbuild-essential-arm64 freeglut3-dev:arm64 libglu1-mesa-dev:arm64 libgl1-mesa-dev:arm64 libx11-dev:arm64 libgl1-mesa-dri:arm64 libgtest-dev:arm64 qemu-user-static"
-    [release]="diffoscope"
+    # reprotest only recommends sudo and every locale, which the check does
+    # without (it makes its one varied locale itself).
+    [release]="diffoscope reprotest"
 )
 # Groups whose packages are of another Debian architecture, which dpkg must
 # know before apt can list them.
