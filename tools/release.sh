@@ -236,6 +236,9 @@ check() {
         exit 1
     fi
     fusermount -u "$base/probe/view"
+    # The host and domain names are varied in a namespace of their own.
+    unshare -r --uts true 2>"$base/probe/error" ||
+        { say "FAILED: unshare cannot make a namespace with its own host name: $(cat "$base/probe/error")" >&2; exit 1; }
     localedef -i et_EE -f UTF-8 "$base/locales/et_EE.UTF-8" ||
         { say "FAILED: localedef cannot make the et_EE.UTF-8 locale (Debian package locales)" >&2; exit 1; }
     # The freeglut that the Windows programs link is an input of the build,
@@ -270,7 +273,7 @@ check() {
         return
     fi
     if [ -s "$report" ]; then
-        head -n 200 "$report"
+        head -n 120 "$report"
         say "FAILED: the two builds differ; diffoscope's whole account: $(realpath --relative-to="$checkout" "$report")" >&2
     else
         say "FAILED: reprotest ended with status $status before it compared the builds" >&2
