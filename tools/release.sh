@@ -204,21 +204,16 @@ check_dist() {
         { say "FAILED: archive members out of order, or with the builder's owners, times or modes" >&2; exit 1; }
 }
 
-list_out() {
-    say "In $(realpath --relative-to="$checkout" "$1"):"
-    (cd "$1" && stat -c '%s %n' -- * | numfmt --to=iec-i --suffix=B --field=1 --padding=9)
-}
-
 # reprotest builds the release twice, each time from an empty folder of its
 # own (the release is exported from the commit in the checkout into work/
 # there), and varies for the second build what a second builder's machine
 # may vary: the build path, the order in which every folder lists its files
 # (disorderfs), the clock (four years on, against the commit's time for the
 # first build), the time zone, the locale (et_EE.UTF-8, made here, against
-# C.UTF-8), the umask, HOME, the number of CPUs (one against all), the host
-# and domain names, the kernel's name for the machine and its version,
-# address space randomisation, an extra variable and an extra folder on the
-# PATH. The user is not varied: reprotest varies it through sudo to another
+# C.UTF-8), the umask, HOME, the number of CPUs (one against two or more),
+# the host and domain names, the kernel's name for the machine and its
+# version, address space randomisation, an extra variable and an extra
+# folder on the PATH. The user is not varied: reprotest varies it through sudo to another
 # account, which a CI machine that runs as root has neither of, and the
 # archives' owners are checked to be root whoever builds.
 check() {

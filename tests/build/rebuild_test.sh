@@ -85,7 +85,7 @@ change() {
         local size last
         size=$(stat -c %s "$file")
         last=$(tail -c 1 "$file" | od -An -tu1 | tr -d ' ')
-        printf "\\$(printf '%03o' $((last ^ 1)))" | dd of="$file" bs=1 seek=$((size - 1)) conv=notrunc status=none
+        printf '%b' "\\0$(printf '%03o' $((last ^ 1)))" | dd of="$file" bs=1 seek=$((size - 1)) conv=notrunc status=none
     else
         sed -i "$how" "$file"
     fi
