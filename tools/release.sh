@@ -5,10 +5,12 @@
 # and libraries that went in (quorvel-VERSION.buildinfo).
 #   tools/release.sh [--only NAME,...]
 #   tools/release.sh --check [--only NAME,...]
-# --check builds the release twice, in two folders, under different time
-# zones, locales, umasks and clocks, and fails with diffoscope's account of
-# every file whose bytes differ. --only builds the named artefacts alone
-# (names: see `artefacts` below).
+# --check builds the release twice with reprotest, the second build varied
+# as a second builder's machine may be (see `check` below), and fails with
+# diffoscope's account of every file whose bytes differ. Every build ends by
+# checking its dist/: SHA256SUMS names each file, and the members of every
+# archive are sorted, owned by root, with fixed times and modes. --only
+# builds the named artefacts alone (names: see `artefacts` below).
 # Needs what `tools/setup.sh build windows web arm64 release` installs.
 set -euo pipefail
 self=$(realpath "$0")
@@ -174,7 +176,9 @@ release_into() {
         "build_${name//-/_}"
     done
     write_buildinfo
-    (cd "$out" && sha256sum -- * >SHA256SUMS.new && mv SHA256SUMS.new SHA256SUMS)
+    # Listed in byte order of the names, whatever the locale's collation.
+    (cd "$out" && LC_ALL=C && files=(*) && sha256sum -- "${files[@]}" >SHA256SUMS.new && mv SHA256SUMS.new SHA256SUMS)
+    check_dist "$out"
 }
 
 list_out() {
@@ -182,31 +186,93 @@ list_out() {
     (cd "$1" && stat -c '%s %n' -- * | numfmt --to=iec-i --suffix=B --field=1 --padding=9)
 }
 
-# The second build differs from the first in every way a builder's machine
-# may: folder, time zone, locale, umask and the clock.
+# What every release folder must hold: SHA256SUMS names every other file in
+# it and nothing else, and holds; every archive's members are in the order
+# of a sorted walk, owned by root, with the commit's time and fixed modes.
+check_dist() {
+    local dist=$1 listed present
+    listed=$(sed 's/^[0-9a-f]\{64\}  //' "$dist/SHA256SUMS" | LC_ALL=C sort)
+    present=$(cd "$dist" && find . -mindepth 1 -maxdepth 1 ! -name SHA256SUMS -printf '%P\n' | LC_ALL=C sort)
+    if [ "$listed" != "$present" ]; then
+        say "FAILED: SHA256SUMS does not name exactly the files of $dist:" >&2
+        diff <(say "$listed") <(say "$present") | sed -n 's/^< /  named but no file: /p; s/^> /  a file not named: /p' >&2
+        exit 1
+    fi
+    (cd "$dist" && sha256sum --quiet --strict -c SHA256SUMS) ||
+        { say "FAILED: sha256sum -c SHA256SUMS in $dist" >&2; exit 1; }
+    python3 "$checkout/tools/check-archives.py" "$dist" "$SOURCE_DATE_EPOCH" ||
+        { say "FAILED: archive members out of order, or with the builder's owners, times or modes" >&2; exit 1; }
+}
+
+# reprotest builds the release twice, each time from an empty folder of its
+# own (the release is exported from the commit in the checkout into work/
+# there), and varies for the second build what a second builder's machine
+# may vary: the build path, the order in which every folder lists its files
+# (disorderfs), the clock (four years on, against the commit's time for the
+# first build), the time zone, the locale (et_EE.UTF-8, made here, against
+# C.UTF-8), the umask, HOME, the number of CPUs (one against two or more),
+# the host and domain names, the kernel's name for the machine and its
+# version, address space randomisation, an extra variable and an extra
+# folder on the PATH. The user is not varied: reprotest varies it through sudo to another
+# account, which a CI machine that runs as root has neither of, and the
+# archives' owners are checked to be root whoever builds.
 check() {
-    local first=$checkout/build/reproduce/a second=$checkout/build/reproduce/second-build-elsewhere
-    command -v diffoscope >/dev/null && command -v faketime >/dev/null ||
-        { say "diffoscope or faketime is missing: tools/setup.sh release installs them" >&2; exit 1; }
-    say "=== First build: TZ=UTC, LC_ALL=C.UTF-8, umask 022, the real clock"
-    (umask 022 && TZ=UTC LC_ALL=C.UTF-8 release_into "$first/work" "$first/dist")
-    say "=== Second build: TZ=Pacific/Kiritimati, LC_ALL=POSIX, umask 077, the clock 400 days on"
-    (umask 077 && TZ=Pacific/Kiritimati LC_ALL=POSIX faketime -f +400d \
-        "$self" --commit "$commit" --only "$(IFS=, && echo "${selected[*]}")" --into "$second/work" "$second/dist")
-    say "=== SHA256SUMS, first build | second build"
-    paste -d '|' "$first/dist/SHA256SUMS" "$second/dist/SHA256SUMS" | sed 's/|/ | /'
-    if cmp -s "$first/dist/SHA256SUMS" "$second/dist/SHA256SUMS"; then
-        list_out "$first/dist"
+    local base=$checkout/build/reproduce tool
+    for tool in reprotest diffoscope disorderfs fusermount faketime localedef; do
+        command -v "$tool" >/dev/null ||
+            { say "FAILED: $tool is missing: tools/setup.sh release installs it" >&2; exit 1; }
+    done
+    rm -rf "$base"
+    mkdir -p "$base/source" "$base/tmp" "$base/probe/under" "$base/probe/view" "$base/locales"
+    # The varied file order needs FUSE: no check without it.
+    if ! disorderfs -q --shuffle-dirents=yes "$base/probe/under" "$base/probe/view" 2>"$base/probe/error"; then
+        say "FAILED: disorderfs cannot mount a folder with its file order shuffled, so the check cannot vary" \
+            "the order of files: $(cat "$base/probe/error") (it needs /dev/fuse and the fuse3 package)" >&2
+        exit 1
+    fi
+    fusermount -u "$base/probe/view"
+    # The host and domain names are varied in a namespace of their own.
+    unshare -r --uts true 2>"$base/probe/error" ||
+        { say "FAILED: unshare cannot make a namespace with its own host name: $(cat "$base/probe/error")" >&2; exit 1; }
+    localedef -i et_EE -f UTF-8 "$base/locales/et_EE.UTF-8" ||
+        { say "FAILED: localedef cannot make the et_EE.UTF-8 locale (Debian package locales)" >&2; exit 1; }
+    # The freeglut that the Windows programs link is an input of the build,
+    # made once in the checkout, outside the two builds.
+    if [[ " ${selected[*]} " == *" windows-"* ]]; then
+        (cd "$checkout" && tools/windows-deps.sh >"$base/windows-deps.log" 2>&1) ||
+            { tail -n 40 "$base/windows-deps.log" >&2; say "FAILED: tools/windows-deps.sh" >&2; exit 1; }
+    fi
+    # reprotest starts the first build's clock at the newest time in its
+    # source folder: the commit's.
+    say "Quorvel $version, commit $commit, built twice by reprotest" >"$base/source/README"
+    touch -d "@$SOURCE_DATE_EPOCH" "$base/source/README"
+    local report=$base/diffoscope.txt
+    local locales
+    locales=$(printf '%s' "$base/locales" | sed 's/[][\\.^$*+?(){}|]/\\&/g')
+    say "=== The release built twice by reprotest (first build: build-control, second: build-experiment-1)"
+    local status=0
+    TMPDIR=$base/tmp reprotest --store-dir="$base/reprotest" --min-cpus=1 \
+        --variations="+all,-user_group,time.faketimes=+1461days+7hours,environment.variables+=LOCPATH=$locales" \
+        --diffoscope-arg="--text=$report" \
+        -s "$base/source" \
+        "$(printf '%q ' "$self" --commit "$commit" --only "$(IFS=, && echo "${selected[*]}")") --into \"\$PWD/work\" \"\$PWD/dist\"" \
+        dist || status=$?
+    local first=$base/reprotest/control/source-root/dist second=$base/reprotest/experiment-1/source-root/dist
+    if [ -f "$first/SHA256SUMS" ] && [ -f "$second/SHA256SUMS" ]; then
+        say "=== SHA256SUMS, first build | second build"
+        paste -d '|' "$first/SHA256SUMS" "$second/SHA256SUMS" | sed 's/|/ | /'
+    fi
+    if [ "$status" -eq 0 ]; then
+        list_out "$first"
         say "The two builds are the same, byte for byte."
         return
     fi
-    local name
-    while read -r _ name; do
-        cmp -s "$first/dist/$name" "$second/dist/$name" && continue
-        say "=== $name differs (diffoscope):"
-        diffoscope --no-progress --text - "$first/dist/$name" "$second/dist/$name" | head -n 120 || true
-    done <"$first/dist/SHA256SUMS"
-    say "FAILED: the two builds differ" >&2
+    if [ -s "$report" ]; then
+        head -n 120 "$report"
+        say "FAILED: the two builds differ; diffoscope's whole account: $(realpath --relative-to="$checkout" "$report")" >&2
+    else
+        say "FAILED: reprotest ended with status $status before it compared the builds" >&2
+    fi
     exit 1
 }
 

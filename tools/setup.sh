@@ -15,8 +15,9 @@
 # for the display there; for the native Wayland build, what
 # tools/wayland-deps.sh builds freeglut with and libweston's headers for the
 # tests' keyboard module), release (what tools/release.sh --check needs besides
-# the builds: a faked clock for the second build, diffoscope and the unpackers
-# it reads archives with).
+# the builds: reprotest with disorderfs, FUSE, a faked clock and the locale
+# sources for the second build's variations, diffoscope and the unpackers it
+# reads archives with, python3 for the check of archive members).
 set -euo pipefail
 
 declare -A group_packages=(
@@ -26,7 +27,7 @@ declare -A group_packages=(
     [web]="emscripten node-acorn nodejs npm"
     [arm64]=""
     [wayland]="libwayland-dev x11-apps x11-utils wayland-protocols libxkbcommon-dev libegl-dev libweston-10-dev patch"
-    [release]="faketime unzip xxd"
+    [release]="faketime unzip xxd python3 disorderfs fuse3 locales"
 )
 # Installed without the packages they only recommend, which would bring in
 # system services a build machine has no use for.
@@ -42,7 +43,9 @@ declare -A group_lean_packages=(
     # Libraries weston needs recommend system services (the D-Bus daemon,
     # uuidd) that a headless compositor has no use for.
     [wayland]="weston xwayland"
-    [release]="diffoscope"
+    # reprotest only recommends sudo and every locale, which the check does
+    # without (it makes its one varied locale itself).
+    [release]="diffoscope reprotest"
 )
 # Groups whose packages are of another Debian architecture, which dpkg must
 # know before apt can list them.

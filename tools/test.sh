@@ -51,6 +51,7 @@ for preset in arm64 qemu; do
     ctest --preset "$preset"
 done
 
-# Every release artefact built twice, in two folders with different time
-# zones, locales, umasks and clocks, and compared byte for byte.
+# Every release artefact built twice by reprotest, the second build varied
+# (build path, file order, clock, time zone, locale, umask, CPUs and more),
+# and compared byte for byte.
 tools/release.sh --check

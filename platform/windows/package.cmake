@@ -33,8 +33,10 @@ set(CPACK_SYSTEM_NAME windows-x86_64)
 set(CPACK_STRIP_FILES OFF)
 set(CPACK_VERBATIM_VARIABLES ON)
 # The staged files get fixed times and modes before either package is made,
-# and the zip is packed again in a fixed order without the builder's ids.
-set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/pin-staged-files.cmake)
+# the installer's lists of files are written in name order, and the zip is
+# packed again in a fixed order without the builder's ids.
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/pin-staged-files.cmake
+    ${CMAKE_CURRENT_LIST_DIR}/installer-lists.cmake)
 set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/repack-zip.cmake)
 set(CPACK_QUORVEL_SOURCE_DIR ${PROJECT_SOURCE_DIR})
 

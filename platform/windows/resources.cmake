@@ -21,7 +21,11 @@ function(quorvel_windows_resources program description)
     configure_file(${CMAKE_CURRENT_FUNCTION_LIST_DIR}/program.rc.in ${folder}/${program}.rc @ONLY)
     target_sources(${program} PRIVATE ${folder}/${program}.rc)
     # windres reads the icon and manifest itself: a change of either recompiles.
-    set_source_files_properties(${folder}/${program}.rc PROPERTIES OBJECT_DEPENDS "${icon};${manifest}")
+    # A source file's properties hold in the folder that sets them, and the
+    # program is made in its own folder (viewer/, trace/), so they are set
+    # there.
+    set_source_files_properties(${folder}/${program}.rc TARGET_DIRECTORY ${program}
+        PROPERTIES OBJECT_DEPENDS "${icon};${manifest}")
 endfunction()
 
 quorvel_windows_resources(quorvel "Quorvel viewer")
