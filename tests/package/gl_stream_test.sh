@@ -3,10 +3,19 @@
 # this one and the Release tree with its optimisation and hardening flags,
 # and compares what they record and print, byte for byte: the flags must not
 # change a single call, argument or bit of what the programs draw or print.
+# With --emulated, the other tree is a cross build whose recorders run under
+# EMULATOR (qemu): then the architecture must not change them either.
 #   tests/package/gl_stream_test.sh THIS_BUILD_DIR RELEASE_BUILD_DIR
+#   tests/package/gl_stream_test.sh --emulated THIS_BUILD_DIR CROSS_BUILD_DIR EMULATOR...
 # Exits with 77 (skipped) where both trees compile the scene alike.
 set -euo pipefail
-ordinary=$1 release=$2
+emulator=()
+if [ "$1" = --emulated ]; then
+    ordinary=$2 other=$3
+    emulator=("${@:4}")
+else
+    ordinary=$1 other=$2
+fi
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
@@ -14,23 +23,24 @@ trap 'rm -rf "$scratch"' EXIT
 scene_command() {
     grep -B1 '"file": ".*/scene/revolving.cpp"' "$1/compile_commands.json" | head -n 1
 }
-ordinary_command=$(scene_command "$ordinary")
-release_command=$(scene_command "$release")
-echo "this tree:    $ordinary_command"
-echo "release tree: $release_command"
-for flag in -ffp-contract=off -D_FORTIFY_SOURCE= -fstack-protector-strong; do
-    grep -q -e "$flag" <<<"$release_command" || { echo "FAIL: the release tree compiles without $flag" >&2; exit 1; }
-done
-if [ "$ordinary_command" = "$release_command" ]; then
-    echo "this tree compiles the scene with the release tree's flags: nothing to compare"
-    exit 77
+if [ ${#emulator[@]} -eq 0 ]; then
+    ordinary_command=$(scene_command "$ordinary")
+    release_command=$(scene_command "$other")
+    echo "this tree:    $ordinary_command"
+    echo "release tree: $release_command"
+    for flag in -ffp-contract=off -D_FORTIFY_SOURCE= -fstack-protector-strong; do
+        grep -q -e "$flag" <<<"$release_command" || { echo "FAIL: the release tree compiles without $flag" >&2; exit 1; }
+    done
+    if [ "$ordinary_command" = "$release_command" ]; then
+        echo "this tree compiles the scene with the release tree's flags: nothing to compare"
+        exit 77
+    fi
 fi
 
 failures=0
 for program in viewer trace; do
-    for tree in ordinary release; do
-        "${!tree}/bin/quorvel-record-$program" "$scratch/$program-$tree.calls" >"$scratch/$program-$tree.out"
-    done
+    "$ordinary/bin/quorvel-record-$program" "$scratch/$program-ordinary.calls" >"$scratch/$program-ordinary.out"
+    "${emulator[@]}" "$other/bin/quorvel-record-$program" "$scratch/$program-other.calls" >"$scratch/$program-other.out"
     calls=$(wc -l <"$scratch/$program-ordinary.calls")
     vertices=$(grep -c '^glVertex3f' "$scratch/$program-ordinary.calls" || true)
     # A recorder that records nothing would compare equal to itself.
@@ -41,15 +51,15 @@ for program in viewer trace; do
     fi
     same=yes
     for kind in calls out; do
-        if ! cmp "$scratch/$program-ordinary.$kind" "$scratch/$program-release.$kind"; then
-            diff "$scratch/$program-ordinary.$kind" "$scratch/$program-release.$kind" | head -n 10 >&2 || true
+        if ! cmp "$scratch/$program-ordinary.$kind" "$scratch/$program-other.$kind"; then
+            diff "$scratch/$program-ordinary.$kind" "$scratch/$program-other.$kind" | head -n 10 >&2 || true
             same=no
         fi
     done
     if [ "$same" = yes ]; then
-        echo "$program: $calls calls ($vertices vertices) and $(wc -c <"$scratch/$program-ordinary.out") bytes of output, the same in both trees"
+        echo "$program: $calls calls ($vertices vertices) and $(wc -c <"$scratch/$program-ordinary.out") bytes of output, the same in both trees${emulator[*]:+ (the other under ${emulator[*]})}"
     else
-        echo "FAIL: quorvel-record-$program records or prints differently in the release tree" >&2
+        echo "FAIL: quorvel-record-$program records or prints differently in the other tree ($other)" >&2
         failures=$((failures + 1))
     fi
 done

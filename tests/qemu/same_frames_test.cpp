@@ -1,4 +1,4 @@
-// The arm64 build's window under qemu against this machine's build at the
+// A cross build's window under qemu against this machine's build at the
 // same frames, each program paused there by its own build's frame counter:
 // the same Mesa renderer draws both, so every pixel must agree.
 #include <gtest/gtest.h>
@@ -87,10 +87,10 @@ TEST_P(SameFramesAsThisMachine, WindowAtFrames40And150IsIdenticalAndEscapeEndsBo
     const PausedRun native = CaptureFrames(GetParam().native, {{"QUORVEL_PAUSE_AT", PauseList()},
                                                         {"LD_PRELOAD", QUORVEL_NATIVE_FRAME_COUNTER}});
     // Handed to the emulated program alone: this machine's shell that starts
-    // qemu could not load an arm64 library.
+    // qemu could not load an ARM library.
     const PausedRun emulated = CaptureFrames(GetParam().emulated(), {{"QUORVEL_PAUSE_AT", PauseList()},
                                                               {"QEMU_SET_ENV", std::string("LD_PRELOAD=") +
-                                                                                   QUORVEL_ARM64_FRAME_COUNTER}});
+                                                                                   QUORVEL_EMULATED_FRAME_COUNTER}});
     ASSERT_EQ(native.frames.size(), std::size_t{kFrames}) << native.errors;
     ASSERT_EQ(emulated.frames.size(), std::size_t{kFrames}) << emulated.errors;
 
