@@ -17,6 +17,10 @@ list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES QUORVEL_CROSS_ARCHITECTURE)
 # emulator command that runs its programs here.
 set(quorvel_cross_arm64 aarch64 aarch64-linux-gnu qemu-aarch64-static)
 set(quorvel_cross_armhf arm arm-linux-gnueabihf qemu-arm-static -cpu cortex-a7)
+# g++ notes on 32-bit ARM that passing some std::vector iterators changed in
+# GCC 7.1; every library the programs link is built with GCC 12, so the note
+# concerns nothing here.
+set(quorvel_cross_armhf_flags -Wno-psabi)
 if(NOT DEFINED quorvel_cross_${QUORVEL_CROSS_ARCHITECTURE})
     message(FATAL_ERROR "QUORVEL_CROSS_ARCHITECTURE is '${QUORVEL_CROSS_ARCHITECTURE}': choose arm64 or armhf")
 endif()
@@ -28,6 +32,7 @@ set(CMAKE_SYSTEM_PROCESSOR ${quorvel_cross_processor})
 set(CMAKE_C_COMPILER ${QUORVEL_CROSS_TRIPLE}-gcc)
 set(CMAKE_CXX_COMPILER ${QUORVEL_CROSS_TRIPLE}-g++)
 set(CMAKE_LIBRARY_ARCHITECTURE ${QUORVEL_CROSS_TRIPLE})
+set(CMAKE_CXX_FLAGS_INIT "${quorvel_cross_${QUORVEL_CROSS_ARCHITECTURE}_flags}")
 # CTest starts the cross-built unit tests through it.
 set(CMAKE_CROSSCOMPILING_EMULATOR ${quorvel_cross} CACHE STRING "Command that runs the cross build's programs here")
 
