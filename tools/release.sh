@@ -11,7 +11,7 @@
 # checking its dist/: SHA256SUMS names each file, and the members of every
 # archive are sorted, owned by root, with fixed times and modes. --only
 # builds the named artefacts alone (names: see `artefacts` below).
-# Needs what `tools/setup.sh build windows web arm64 release` installs.
+# Needs what `tools/setup.sh build windows web arm64 armhf release` installs.
 set -euo pipefail
 self=$(realpath "$0")
 cd "$(dirname "$0")/.."
@@ -20,7 +20,7 @@ jobs=$(($(nproc) < 6 ? $(nproc) : 6))
 
 # One function per artefact, in the order they are built. Each builds into
 # the source tree $src and copies what it makes into $out.
-artefacts=(source deb deb-arm64 windows-zip windows-installer pages site)
+artefacts=(source deb deb-arm64 deb-armhf windows-zip windows-installer pages site)
 
 say() { printf '%s\n' "$*"; }
 
@@ -69,17 +69,21 @@ build_deb() {
     cp "$work"/cpack/deb/*.deb "$out/"
 }
 
-build_deb_arm64() {
-    say "arm64 Debian package (arm64 preset)"
+# A cross-built Debian package: its preset is the Debian architecture's name.
+build_cross_deb() {
+    local architecture=$1
+    say "$architecture Debian package ($architecture preset)"
     # Build and package presets are looked up in the current folder.
     (
         cd "$src"
-        logged deb-arm64 cmake --preset arm64 -DQUORVEL_BUILD_TESTS=OFF -DQUORVEL_BUILD_BENCHMARKS=OFF
-        logged deb-arm64 cmake --build --preset arm64 -j "$jobs"
-        logged deb-arm64 packed cpack --preset arm64 -B "$work/cpack/deb-arm64"
+        logged "deb-$architecture" cmake --preset "$architecture" -DQUORVEL_BUILD_TESTS=OFF -DQUORVEL_BUILD_BENCHMARKS=OFF
+        logged "deb-$architecture" cmake --build --preset "$architecture" -j "$jobs"
+        logged "deb-$architecture" packed cpack --preset "$architecture" -B "$work/cpack/deb-$architecture"
     )
-    cp "$work"/cpack/deb-arm64/*.deb "$out/"
+    cp "$work/cpack/deb-$architecture"/*.deb "$out/"
 }
+build_deb_arm64() { build_cross_deb arm64; }
+build_deb_armhf() { build_cross_deb armhf; }
 
 # freeglut for Windows is built once per checkout by tools/windows-deps.sh,
 # as a library the programs link, and found there by the release's tree.
@@ -134,6 +138,7 @@ toolchain_packages=(
     freeglut3-dev libglut-dev libglut3.12 libglu1-mesa-dev libglu1-mesa libgl-dev libgl1 libx11-dev
     g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev
     gcc-12-aarch64-linux-gnu g++-12-aarch64-linux-gnu binutils-aarch64-linux-gnu libc6-dev-arm64-cross libstdc++-12-dev-arm64-cross
+    gcc-12-arm-linux-gnueabihf g++-12-arm-linux-gnueabihf binutils-arm-linux-gnueabihf libc6-dev-armhf-cross libstdc++-12-dev-armhf-cross
     emscripten binaryen llvm-14 clang-14 lld-14 nodejs nsis zip
 )
 write_buildinfo() {

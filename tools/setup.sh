@@ -7,17 +7,18 @@
 # dpkg-dev for the hardening flags of Release builds), test (the Linux tests,
 # the package checks and the benchmarks, whose statistics python3 works out),
 # windows (the cross build, its zip and installer, and their tests under
-# Wine), web (the browser build and its tests), arm64 (the cross build for
-# 64-bit ARM Linux and its tests under qemu, with Debian's arm64 architecture
-# added to dpkg first), wayland (weston with its headless backend and
-# Xwayland, and the Wayland client library, for the tests and benchmarks
-# under a Wayland compositor; xwd and xdpyinfo for pictures of windows and
-# for the display there; for the native Wayland build, what
-# tools/wayland-deps.sh builds freeglut with and libweston's headers for the
-# tests' keyboard module), release (what tools/release.sh --check needs besides
-# the builds: reprotest with disorderfs, FUSE, a faked clock and the locale
-# sources for the second build's variations, diffoscope and the unpackers it
-# reads archives with, python3 for the check of archive members).
+# Wine), web (the browser build and its tests), arm64 and armhf (the cross
+# builds for 64-bit and 32-bit ARM Linux and their tests under qemu, with
+# that Debian architecture added to dpkg first), wayland (weston with its
+# headless backend and Xwayland, and the Wayland client library, for the
+# tests and benchmarks under a Wayland compositor; xwd and xdpyinfo for
+# pictures of windows and for the display there; for the native Wayland
+# build, what tools/wayland-deps.sh builds freeglut with and libweston's
+# headers for the tests' keyboard module), release (what tools/release.sh
+# --check needs besides the builds: reprotest with disorderfs, FUSE, a faked
+# clock and the locale sources for the second build's variations, diffoscope
+# and the unpackers it reads archives with, python3 for the check of archive
+# members).
 set -euo pipefail
 
 declare -A group_packages=(
@@ -26,6 +27,7 @@ declare -A group_packages=(
     [windows]="g++-mingw-w64-x86-64-posix wine wine64 googletest xvfb libx11-dev libxtst-dev libpng-dev nsis zip icoutils libxml2-utils"
     [web]="emscripten node-acorn nodejs npm"
     [arm64]=""
+    [armhf]=""
     [wayland]="libwayland-dev x11-apps x11-utils wayland-protocols libxkbcommon-dev libegl-dev libweston-10-dev patch"
     [release]="faketime unzip xxd python3 disorderfs fuse3 locales"
 )
@@ -37,9 +39,6 @@ declare -A group_lean_packages=(
     [windows]=""
     # xdg-utils writes the desktop entry of a web app that Chromium installs.
     [web]="chromium firefox-esr xdg-utils"
-    # qemu-user-static only recommends binfmt-support, which would register a
-    # handler for every ARM program; the tests start theirs through qemu.
-    [arm64]="crossbuild-essential-arm64 freeglut3-dev:arm64 libglu1-mesa-dev:arm64 libgl1-mesa-dev:arm64 libx11-dev:arm64 libgl1-mesa-dri:arm64 libgtest-dev:arm64 qemu-user-static"
     # Libraries weston needs recommend system services (the D-Bus daemon,
     # uuidd) that a headless compositor has no use for.
     [wayland]="weston xwayland"
@@ -48,10 +47,18 @@ declare -A group_lean_packages=(
     [release]="diffoscope reprotest"
 )
 # Groups whose packages are of another Debian architecture, which dpkg must
-# know before apt can list them.
-declare -A group_architecture=(
-    [arm64]="arm64"
-)
+# know before apt can list them: the cross builds, each with its cross
+# compilers, the development packages of that architecture and qemu.
+# qemu-user-static only recommends binfmt-support, which would register a
+# handler for every ARM program; the tests start theirs through qemu.
+declare -A group_architecture=()
+for architecture in arm64 armhf; do
+    group_architecture[$architecture]=$architecture
+    group_lean_packages[$architecture]="crossbuild-essential-$architecture qemu-user-static"
+    for package in freeglut3-dev libglu1-mesa-dev libgl1-mesa-dev libx11-dev libgl1-mesa-dri libgtest-dev; do
+        group_lean_packages[$architecture]+=" $package:$architecture"
+    done
+done
 
 groups=("$@")
 [ ${#groups[@]} -eq 0 ] && groups=(build)

@@ -4,11 +4,11 @@
 # AddressSanitizer and UndefinedBehaviorSanitizer, the native Wayland build
 # and its tests under weston, the web pages and their tests in headless
 # Chromium, then clang-tidy over the sources; then the Windows build and its
-# tests under Wine; then the arm64 build and its tests under qemu; last, the
-# release built twice and compared byte for byte.
+# tests under Wine; then the arm64 and armhf builds and their tests under
+# qemu; last, the release built twice and compared byte for byte.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-tools/setup.sh build test wayland windows web arm64 release
+tools/setup.sh build test wayland windows web arm64 armhf release
 for preset in debug sanitize; do
     cmake --preset "$preset"
     cmake --build --preset "$preset" -j "$(nproc)"
@@ -42,14 +42,19 @@ cmake --preset wine
 cmake --build --preset wine -j "$(nproc)"
 ctest --preset wine
 
-# The arm64 build: cross-built, its unit tests under qemu, then from a build
-# for this machine the end-to-end cases on its programs under qemu, its
-# window against this machine's at the same frames, and its package.
-for preset in arm64 qemu; do
+# The arm64 and armhf builds: cross-built, their unit tests under qemu, then
+# from one build for this machine the end-to-end cases on their programs
+# under qemu, their windows and GL calls against this machine's, and their
+# packages.
+for preset in arm64 armhf; do
     cmake --preset "$preset"
     cmake --build --preset "$preset" -j "$(nproc)"
     ctest --preset "$preset"
 done
+cmake --preset qemu
+cmake --build --preset qemu -j "$(nproc)"
+ctest --preset qemu
+ctest --preset qemu-armhf
 
 # Every release artefact built twice by reprotest, the second build varied
 # (build path, file order, clock, time zone, locale, umask, CPUs and more),

@@ -7,9 +7,10 @@
 # it into a scratch root and, under Xvfb, runs the unpacked quorvel-trace
 # until its start-up trace and first compile have appeared, and the unpacked
 # viewer until its window carries the class its desktop entry names. A
-# cross build's programs run through LAUNCHER (qemu-aarch64-static, say).
+# cross build's programs run through LAUNCHER, a command and its options
+# (qemu-arm-static -cpu cortex-a7, say).
 # Given a .deb instead of a build tree, it checks that package.
-#   tests/package/package_test.sh BUILD_DIR|DEB SOURCE_DIR [CPACK [LAUNCHER]]
+#   tests/package/package_test.sh BUILD_DIR|DEB SOURCE_DIR [CPACK [LAUNCHER...]]
 set -euo pipefail
 
 # The start-up trace and one compile: 16 + 65 lines.

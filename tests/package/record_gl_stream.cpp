@@ -1,8 +1,9 @@
 // Runs a program's start-up, a fixed series of frames and key presses against
 // the recording fake of GL, GLU and GLUT, and writes every recorded call to a
 // file, one per line, with float and double arguments as bit patterns. Built
-// into every build tree that has tests, once per program, so that the
-// records of two builds with different compiler flags can be compared.
+// into every Linux build tree that has tests, once per program, so that the
+// records of two builds with different compiler flags, or for different
+// machines, can be compared.
 //   quorvel-record-viewer LOG_FILE   (the program's console output goes to standard output)
 #include <cinttypes>
 #include <cstdio>

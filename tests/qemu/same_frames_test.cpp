@@ -1,8 +1,13 @@
-// The arm64 build's window under qemu against this machine's build at the
+// A cross build's window under qemu against this machine's build at the
 // same frames, each program paused there by its own build's frame counter:
-// the same Mesa renderer draws both, so every pixel must agree.
+// the same Mesa renderer draws both, so every pixel must agree. Both run on
+// the Gallium driver QUORVEL_SAME_FRAMES_DRIVER, where the cross build's
+// architecture names one (Mesa's default, llvmpipe, where it is empty).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +25,30 @@ PausedRun CaptureFrames(const std::string& program, const Launch::Environment& e
     return CaptureFrames(desktop.probe, program, environment, kPausedAt);
 }
 
+// Where pixels differ: how many lie on an edge of the expected picture (a
+// pixel beside one of another colour), and the largest difference of one
+// colour channel, which tell a renderer's rounding at the pieces' edges from
+// a figure drawn otherwise.
+std::string WhereTheyDiffer(const Capture& actual, const Capture& expected) {
+    if (actual.pixels.size() != expected.pixels.size()) return "sizes differ";
+    std::size_t onEdges = 0;
+    int largest = 0;
+    const auto at = [&](int x, int y) { return expected.pixels[static_cast<std::size_t>(y * expected.width + x)]; };
+    for (int y = 0; y < expected.height; ++y) {
+        for (int x = 0; x < expected.width; ++x) {
+            const std::size_t i = static_cast<std::size_t>(y * expected.width + x);
+            if (actual.pixels[i] == expected.pixels[i]) continue;
+            const bool edge = (x > 0 && at(x - 1, y) != at(x, y)) || (x + 1 < expected.width && at(x + 1, y) != at(x, y)) ||
+                              (y > 0 && at(x, y - 1) != at(x, y)) || (y + 1 < expected.height && at(x, y + 1) != at(x, y));
+            onEdges += edge;
+            const Rgb a = Unpack(actual.pixels[i]), e = Unpack(expected.pixels[i]);
+            largest = std::max({largest, std::abs(a.red - e.red), std::abs(a.green - e.green), std::abs(a.blue - e.blue)});
+        }
+    }
+    return std::to_string(onEdges) + " of them on an edge of this machine's picture, channels differing by up to " +
+           std::to_string(largest);
+}
+
 struct ProgramPair {
     const char* name;
     const char* native;
@@ -34,13 +63,19 @@ const ProgramPair kPairs[] = {{"Viewer", QUORVEL_NATIVE_VIEWER_PATH, ViewerPath}
 struct SameFramesAsThisMachine : ::testing::TestWithParam<ProgramPair> {};
 
 TEST_P(SameFramesAsThisMachine, WindowAtFrames40And150IsIdenticalAndEscapeEndsBoth) {
+    const std::string driver = QUORVEL_SAME_FRAMES_DRIVER;
+    const std::optional<std::string> galliumDriver = driver.empty() ? std::nullopt : std::optional(driver);
     const PausedRun native = CaptureFrames(GetParam().native, {{"QUORVEL_PAUSE_AT", PauseList(kPausedAt)},
-                                                        {"LD_PRELOAD", QUORVEL_NATIVE_FRAME_COUNTER}});
+                                                               {"GALLIUM_DRIVER", galliumDriver},
+                                                               {"LD_PRELOAD", QUORVEL_NATIVE_FRAME_COUNTER}});
     // Handed to the emulated program alone: this machine's shell that starts
-    // qemu could not load an arm64 library.
-    const PausedRun emulated = CaptureFrames(GetParam().emulated(), {{"QUORVEL_PAUSE_AT", PauseList(kPausedAt)},
-                                                              {"QEMU_SET_ENV", std::string("LD_PRELOAD=") +
-                                                                                   QUORVEL_ARM64_FRAME_COUNTER}});
+    // qemu could not load an ARM library. qemu hands the rest of its
+    // environment on.
+    const PausedRun emulated =
+        CaptureFrames(GetParam().emulated(),
+                      {{"QUORVEL_PAUSE_AT", PauseList(kPausedAt)},
+                       {"GALLIUM_DRIVER", galliumDriver},
+                       {"QEMU_SET_ENV", std::string("LD_PRELOAD=") + QUORVEL_EMULATED_FRAME_COUNTER}});
     ASSERT_EQ(native.frames.size(), kFrames) << native.errors;
     ASSERT_EQ(emulated.frames.size(), kFrames) << emulated.errors;
 
@@ -49,7 +84,8 @@ TEST_P(SameFramesAsThisMachine, WindowAtFrames40And150IsIdenticalAndEscapeEndsBo
         const Capture& expected = native.frames[frame];
         const Capture& actual = emulated.frames[frame];
         EXPECT_EQ(std::make_pair(actual.width, actual.height), std::make_pair(expected.width, expected.height));
-        EXPECT_EQ(DifferingPixels(actual, expected), 0u) << "of " << expected.pixels.size() << " pixels";
+        EXPECT_EQ(DifferingPixels(actual, expected), 0u)
+            << "of " << expected.pixels.size() << " pixels, " << WhereTheyDiffer(actual, expected);
         // A figure, not an empty or stale window, is what agrees.
         EXPECT_GT(Classify(actual).faces, 800u * 600u / 50);
     }
