@@ -15,10 +15,11 @@ add_library(GLUT::GLUT INTERFACE IMPORTED)
 set(CMAKE_EXECUTABLE_SUFFIX .html)
 
 # The pages are small: the code optimised for size across all of it, with
-# no C++ exceptions or run-time types, which the programs never use; each
-# page's scripts minified as it is linked (platform/web/link-page.cmake, the
-# linker's launcher).
-add_compile_options(-Oz -flto -fno-exceptions -fno-rtti)
+# no C++ exceptions or run-time types, which the programs never use, and
+# printf calls left to the web platform's own (platform/web/
+# formatted_output.cpp); each page's scripts minified as it is linked
+# (platform/web/link-page.cmake, the linker's launcher).
+add_compile_options(-Oz -flto -fno-exceptions -fno-rtti -fno-builtin-printf)
 add_link_options(-Oz -flto)
 find_program(QUORVEL_TERSER terser)
 if(NOT QUORVEL_TERSER)
