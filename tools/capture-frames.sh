@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Captures the real viewer's window under Xvfb after the given frames, as
 # OUT_DIR/frame-N.xwd, pausing the viewer at each with the frame counter of
-# bench/. Shared by tools/screenshot.sh and tools/icons.sh.
-#   tools/capture-frames.sh BUILD_DIR OUT_DIR FRAME...
+# bench/. Shared by tools/screenshot.sh and tools/icons.sh. With --size the
+# window opens at WIDTHxHEIGHT instead of 800 by 600 (bench/window_size.cpp),
+# on a screen large enough for it.
+#   tools/capture-frames.sh [--size WIDTHxHEIGHT] BUILD_DIR OUT_DIR FRAME...
 # The build needs the viewer and the frame counter, which is built where
 # Google Benchmark is installed (tools/setup.sh test installs it):
 #   cmake --preset release && cmake --build --preset release
@@ -44,10 +46,22 @@ if [ "${1:-}" = "--inside-xvfb" ]; then
     exit 0
 fi
 
+size=
+if [ "${1:-}" = "--size" ]; then
+    size=$2
+    shift 2
+fi
 build=$1 out=$2
 shift 2
 viewer=$build/bin/quorvel
 shim=$build/lib/quorvel-frame-counter.so
+screen=1024x768x24
+shims=()
+if [ -n "$size" ]; then
+    shims=("$build/lib/quorvel-window-size.so")
+    export QUORVEL_WINDOW_SIZE=$size
+    screen=$((${size%x*} > 1024 ? ${size%x*} : 1024))x$((${size#*x} > 768 ? ${size#*x} : 768))x24
+fi
 
 missing=()
 for tool in Xvfb xwd xdotool convert; do
@@ -57,7 +71,7 @@ if [ ${#missing[@]} -gt 0 ]; then
     echo "missing: ${missing[*]} (Debian packages xvfb, x11-apps, xdotool, imagemagick)" >&2
     exit 1
 fi
-for file in "$viewer" "$shim"; do
+for file in "$viewer" "$shim" "${shims[@]}"; do
     if [ ! -e "$file" ]; then
         echo "missing $file: build first, e.g. cmake --preset release && cmake --build --preset release" >&2
         exit 1
@@ -65,5 +79,6 @@ for file in "$viewer" "$shim"; do
 done
 
 mapfile -t frames < <(printf '%s\n' "$@" | sort -n -u)
-"$(dirname "$0")/with-xvfb.sh" --screen 1024x768x24 "$0" --inside-xvfb "$(realpath "$viewer")" "$(realpath "$shim")" \
+preload=$(realpath "$shim" "${shims[@]}" | paste -sd:)
+"$(dirname "$0")/with-xvfb.sh" --screen "$screen" "$0" --inside-xvfb "$(realpath "$viewer")" "$preload" \
     "$(realpath "$out")" "${frames[@]}"

@@ -34,7 +34,9 @@ const kQuietFlags = [
 ];
 
 // The options are the browser context's (a phone's screen, JavaScript off, a
-// preference for reduced motion) and args more command-line flags.
+// preference for reduced motion; offline: false for pages served on
+// 127.0.0.1, which the default blocks as it blocks the network) and args more
+// command-line flags.
 async function LaunchBrowser({ args = [], ...options } = {}) {
     const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'quorvel-chromium-'));
     const context = await chromium.launchPersistentContext(profile, {
@@ -55,19 +57,26 @@ async function LaunchBrowser({ args = [], ...options } = {}) {
     };
 }
 
-// Opens a program's page and collects what it prints on the console, one
-// entry per line (the page logs a frame's lines in one call), and the errors
-// it throws. frames, when given, stops the program's frames after that many.
-async function OpenProgram(browser, pagePath, { frames } = {}) {
+// Opens a program's page, from a file or an http address, and collects what
+// it prints on the console, one entry per line (the page logs a frame's lines
+// in one call), and the errors it throws with every error and warning on the
+// console (a failed request among them). frames, when given, stops the
+// program's frames after that many; prepare(page), when given, is awaited
+// before the page is loaded.
+async function OpenProgram(browser, pagePath, { frames, prepare } = {}) {
     const page = await browser.context.newPage();
+    if (prepare) await prepare(page);
     const lines = [];
     const errors = [];
     page.on('console', (message) => {
-        if (message.type() === 'log') lines.push(...message.text().split('\n'));
+        const type = message.type();
+        if (type === 'log') lines.push(...message.text().split('\n'));
+        else if (['error', 'warning', 'warn'].includes(type)) errors.push(`console ${type}: ${message.text()}`);
     });
     page.on('pageerror', (error) => errors.push(String(error)));
     const query = frames ? `?frames=${frames}` : '';
-    await page.goto(`file://${path.resolve(pagePath)}${query}`);
+    const address = /^https?:/.test(pagePath) ? pagePath : `file://${path.resolve(pagePath)}`;
+    await page.goto(`${address}${query}`);
     return { page, lines, errors };
 }
 

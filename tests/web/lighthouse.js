@@ -13,7 +13,12 @@ const zlib = require('node:zlib');
 const puppeteer = require('puppeteer-core');
 const { FindChromium, kQuietFlags, RunningAsRoot } = require('./browser');
 
-const kTypes = { '.html': 'text/html; charset=utf-8', '.png': 'image/png' };
+// The types a static host gives the site's files: a service worker's script
+// must come as JavaScript, or the browser refuses to register it.
+const kTypes = {
+    '.html': 'text/html; charset=utf-8', '.png': 'image/png', '.js': 'text/javascript; charset=utf-8',
+    '.webmanifest': 'application/manifest+json',
+};
 const kPages = ['index.html', 'quorvel.html', 'quorvel-trace.html'];
 const kFormFactors = ['mobile', 'desktop'];
 

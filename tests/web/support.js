@@ -115,6 +115,26 @@ async function CanvasPicture(page) {
     return DecodePng(Buffer.from(await canvas.screenshot()));
 }
 
+// The screen's device pixels that show the canvas's drawing buffer, in
+// Chromium: the page's picture at the screen's density, cut at the canvas's
+// top left corner to the buffer's size. Unlike a picture of the element's
+// box, which takes every device pixel the box touches, it has no row or
+// column more than the buffer.
+async function BufferOnScreen(page) {
+    const [left, top, width, height, ratio] = await page.evaluate(() => {
+        const box = canvas.getBoundingClientRect();
+        return [box.left, box.top, canvas.width, canvas.height, window.devicePixelRatio];
+    });
+    const screen = DecodePng(Buffer.from(await page.screenshot({ scale: 'device' })));
+    const x0 = Math.round(left * ratio), y0 = Math.round(top * ratio);
+    if (x0 + width > screen.width || y0 + height > screen.height)
+        throw new Error(`the ${width} by ${height} buffer at ${x0},${y0} is not all on the ${screen.width} by ${screen.height} screen`);
+    const rgb = Buffer.alloc(width * height * 3);
+    for (let y = 0; y < height; ++y)
+        screen.rgb.copy(rgb, y * width * 3, ((y0 + y) * screen.width + x0) * 3, ((y0 + y) * screen.width + x0 + width) * 3);
+    return { width, height, rgb };
+}
+
 // The ways a visitor presses a button: with a finger, with the mouse, or
 // with Tab to reach it and Enter to press it.
 const kPresses = {
@@ -150,13 +170,22 @@ async function FrameAfter(browser, program, keys, press) {
 }
 
 // The desktop program's frame after the given number of swaps, read back
-// under a private Xvfb with Mesa's software renderer.
-function DesktopFrame(program, frame) {
+// under a private Xvfb with Mesa's software renderer; with a size
+// ({ width, height }), in a window opened at that size instead of 800 by 600
+// (the window-size shim of bench/), on a screen that holds it.
+function DesktopFrame(program, frame, size) {
     const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'quorvel-frame-'));
     const file = path.join(scratch, 'frame.ppm');
+    const preload = [Setting('QUORVEL_FRAME_GRAB')];
+    const settings = [`QUORVEL_GRAB_FRAME=${frame}`, `QUORVEL_GRAB_FILE=${file}`];
+    let screen = '1024x768x24';
+    if (size) {
+        preload.push(Setting('QUORVEL_WINDOW_SIZE_SHIM'));
+        settings.push(`QUORVEL_WINDOW_SIZE=${size.width}x${size.height}`);
+        screen = `${Math.max(1024, size.width)}x${Math.max(768, size.height)}x24`;
+    }
     try {
-        execFileSync(Setting('QUORVEL_WITH_XVFB'), ['env', `LD_PRELOAD=${Setting('QUORVEL_FRAME_GRAB')}`,
-            `QUORVEL_GRAB_FRAME=${frame}`, `QUORVEL_GRAB_FILE=${file}`,
+        execFileSync(Setting('QUORVEL_WITH_XVFB'), ['--screen', screen, 'env', `LD_PRELOAD=${preload.join(':')}`, ...settings,
             path.join(Setting('QUORVEL_DESKTOP_BIN'), program)], { stdio: ['ignore', 'ignore', 'inherit'] });
         return ReadPpm(file);
     } finally {
@@ -166,5 +195,5 @@ function DesktopFrame(program, frame) {
 
 module.exports = {
     PagePath, SiteFolder, expected, Printed, PollUntil, CountReaches, FramesDrawn, WaitForFrames, FramesOverRefreshes, HoldAt,
-    CanvasPicture, kPresses, FrameAfter, DesktopFrame, TraceLinesAfter,
+    CanvasPicture, BufferOnScreen, kPresses, FrameAfter, DesktopFrame, TraceLinesAfter, Setting,
 };

@@ -8,7 +8,7 @@ const { describe, it, after } = require('node:test');
 const { LaunchBrowser, OpenProgram, kPhone } = require('./browser');
 const { CompareFrames } = require('./images');
 const {
-    PagePath, PollUntil, WaitForFrames, FramesOverRefreshes, HoldAt, CanvasPicture, FrameAfter,
+    PagePath, PollUntil, WaitForFrames, FramesOverRefreshes, HoldAt, CanvasPicture, BufferOnScreen, FrameAfter, DesktopFrame,
 } = require('./support');
 
 const kBackground = [26, 26, 26];
@@ -68,8 +68,10 @@ describe('on a phone (390 by 844, three device pixels to the CSS pixel, touch)',
         // Frame 40 has the whole figure inside the window.
         const opened = await OpenProgram(phone, PagePath('quorvel'), { frames: 40 });
         await HoldAt(opened, 40);
+        // 1170 device pixels wide, 877.5 rounded high, and the box 878/3 CSS
+        // pixels high, to layout's nearest 64th.
         const upright = await Layout(opened.page);
-        assert.deepEqual(upright, { pageWidth: 390, viewWidth: 390, cssWidth: 390, cssHeight: 292.5, width: 1170, height: 878 });
+        assert.deepEqual(upright, { pageWidth: 390, viewWidth: 390, cssWidth: 390, cssHeight: 292 + 43 / 64, width: 1170, height: 878 });
         const desktop = await BrowserOf('desktop', {});
         const reference = await OpenProgram(desktop, PagePath('quorvel'), { frames: 40 });
         await HoldAt(reference, 40);
@@ -120,6 +122,72 @@ describe('on a phone (390 by 844, three device pixels to the CSS pixel, touch)',
             await opened.page.close();
         });
     }
+});
+
+// The rule the page sizes its window by: the column's width (at most 800 CSS
+// pixels) times the ratio, rounded down, and three quarters of that,
+// rounded, high.
+function BufferSize(cssWidth, ratio) {
+    const width = Math.floor(Math.min(800, cssWidth) * ratio);
+    return { width, height: Math.round(width * 3 / 4) };
+}
+
+describe('exact on the screen\'s pixels', () => {
+    it('at every width and pixel ratio the canvas\'s box covers the buffer\'s device pixels, following each change', async () => {
+        assert.deepEqual(BufferSize(390, 3), { width: 1170, height: 878 });
+        assert.deepEqual(BufferSize(412, 2.625), { width: 1081, height: 811 });
+        const desktop = await BrowserOf('desktop', {});
+        const opened = await OpenProgram(desktop, PagePath('quorvel'), { frames: 2 });
+        await HoldAt(opened, 2);
+        // The ratio changes on the open page, as on zooming or moving the
+        // window to another screen.
+        const session = await opened.page.context().newCDPSession(opened.page);
+        for (const ratio of [1, 1.5, 2, 2.625, 3]) {
+            for (const cssWidth of [320, 360, 390, 412, 768, 800]) {
+                await session.send('Emulation.setDeviceMetricsOverride', { width: cssWidth, height: 900, deviceScaleFactor: ratio, mobile: false });
+                const buffer = BufferSize(cssWidth, ratio);
+                const at = `${cssWidth} CSS pixels at ${ratio}`;
+                await PollUntil(async () => {
+                    const layout = await Layout(opened.page);
+                    return layout.width === buffer.width && layout.height === buffer.height;
+                }, `the ${buffer.width} by ${buffer.height} buffer at ${at}`, opened);
+                const layout = await Layout(opened.page);
+                assert.equal(await opened.page.evaluate(() => window.devicePixelRatio), ratio);
+                assert.ok(Math.abs(layout.cssWidth * ratio - buffer.width) <= 0.02, `${at}: the box is ${layout.cssWidth * ratio} device pixels wide`);
+                assert.ok(Math.abs(layout.cssHeight * ratio - buffer.height) <= 0.02, `${at}: the box is ${layout.cssHeight * ratio} device pixels high`);
+                assert.equal(layout.pageWidth, cssWidth, `${at}: no sideways scrolling`);
+            }
+        }
+        await session.detach();
+        assert.deepEqual(opened.errors, []);
+        await opened.page.close();
+    });
+
+    // A ratio emulated by the driver is applied to whole CSS pixels of the
+    // canvas's box, so Chromium resamples a buffer of 878 rows into 879 there
+    // whatever the box; a browser started at a ratio of 3 lays the page out in
+    // device pixels, as a phone's does, and shows the buffer as it is.
+    it('on a phone 390 CSS pixels wide at a ratio of 3, frame 40 is the desktop\'s drawn at 1170 by 878 but on polygon edges', async (t) => {
+        const phone = await BrowserOf('ratio of 3', { viewport: null, args: ['--force-device-scale-factor=3'] });
+        const opened = await OpenProgram(phone, PagePath('quorvel'), {
+            frames: 40,
+            async prepare(page) {
+                const session = await page.context().newCDPSession(page);
+                await session.send('Emulation.setDeviceMetricsOverride', { width: 390, height: 844, deviceScaleFactor: 0, mobile: true });
+            },
+        });
+        await HoldAt(opened, 40);
+        assert.deepEqual(await opened.page.evaluate(() => [window.devicePixelRatio, Module.framesDrawn]), [3, 40]);
+        const web = await BufferOnScreen(opened.page);
+        assert.deepEqual(opened.errors, []);
+        await opened.page.close();
+        assert.deepEqual([web.width, web.height], [1170, 878]);
+        const { differing, offEdges, total } = CompareFrames(web, DesktopFrame('quorvel', 40, { width: 1170, height: 878 }));
+        t.diagnostic(`${differing} of ${total} pixels differ, ${offEdges} of them off the edges of both`);
+        // The tolerance of the pages' frames at 800 by 600.
+        assert.equal(offEdges, 0);
+        assert.ok(differing < total / 1000, `${differing} pixels differ`);
+    });
 });
 
 describe('failures said plainly', () => {
