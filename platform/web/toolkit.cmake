@@ -1,11 +1,10 @@
-# The browser build's GL, GLU and GLUT: GLUT and the WebGL context are
-# Emscripten's; GL and GLU are the web platform's own small layer onto
-# WebGL (platform/web/, linked with the platform library), so the targets the
-# programs link only carry the WebGL settings: the page hands the toolkit
-# the context it made when it checked for WebGL, no WebGL extension is
-# turned on that nothing uses, and GL errors are not tracked, since the
-# programs never ask for them. Each program is linked into one page,
-# <program>.html.
+# The browser build's GL, GLU and GLUT are the web platform's own small
+# layer onto WebGL and the page (platform/web/, linked with the platform
+# library), with Emscripten's WebGL functions for the GL calls that WebGL
+# has as they are; so the targets the programs link only carry the WebGL
+# settings: the page makes the context, no WebGL extension is turned on
+# that nothing uses, and GL errors are not tracked, since the programs never
+# ask for them. Each program is linked into one page, <program>.html.
 add_library(OpenGL::GL INTERFACE IMPORTED)
 target_link_options(OpenGL::GL INTERFACE
     -sGL_PREINITIALIZED_CONTEXT=1 -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0 -sGL_SUPPORT_SIMPLE_ENABLE_EXTENSIONS=0
