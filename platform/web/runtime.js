@@ -9,7 +9,7 @@ mergeInto(LibraryManager.library, {
     LetRuntimeEnd: function () { runtimeKeepalivePop(); },
     UsePageContext__deps: ['$GL'],
     UsePageContext: function () {
-        var context = Module['preinitializedWebGLContext'];
+        var context = Module['webGLContext'];
         if (!context) return false;
         GL.makeContextCurrent(GL.registerContext(context, { majorVersion: 1 }));
         return true;
