@@ -58,6 +58,7 @@ shim=$build/lib/quorvel-frame-counter.so
 screen=1024x768x24
 shims=()
 if [ -n "$size" ]; then
+    [[ $size =~ ^[1-9][0-9]*x[1-9][0-9]*$ ]] || { echo "--size $size is not WIDTHxHEIGHT" >&2; exit 2; }
     shims=("$build/lib/quorvel-window-size.so")
     export QUORVEL_WINDOW_SIZE=$size
     screen=$((${size%x*} > 1024 ? ${size%x*} : 1024))x$((${size#*x} > 768 ? ${size#*x} : 768))x24

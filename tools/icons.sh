@@ -42,7 +42,7 @@ square_figure() {
 square_figure "$scratch/frame-$frame.xwd" "$scratch/square.png"
 square_figure "$scratch/large/frame-$frame.xwd" "$scratch/large-square.png"
 # Without the date chunks and other metadata the files only change when the picture does.
-png_options=(-strip -define png:exclude-chunks=date,time)
+png_options=(-strip -define 'png:exclude-chunks=date,time')
 
 for size in "${sizes[@]}"; do
     icon=packaging/icons/hicolor/${size}x${size}/apps/$name.png

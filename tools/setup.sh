@@ -28,7 +28,8 @@ declare -A group_lean_packages=(
     [build]="dpkg-dev"
     [test]=""
     [windows]=""
-    [web]="chromium firefox-esr"
+    # xdg-utils writes the desktop entry of a web app that Chromium installs.
+    [web]="chromium firefox-esr xdg-utils"
     # qemu-user-static only recommends binfmt-support, which would register a
     # handler for every ARM program; the tests start theirs through qemu.
     [arm64]="crossbuild-essential-arm64 freeglut3-dev:arm64 libglu1-mesa-dev:arm64 libgl1-mesa-dev:arm64 libx11-dev:arm64 libgl1-mesa-dri:arm64 libgtest-dev:arm64 qemu-user-static"

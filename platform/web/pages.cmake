@@ -3,7 +3,7 @@
 # introduces the figure and links both pages, ready to be put on any static
 # host or opened from disk. Served over http(s) it is also an app that a
 # browser installs and runs offline: its manifest and icons, and a service
-# worker that keeps the pages (platform/web/app/). Its files
+# worker that keeps the site (platform/web/app/). Its files
 # hold nothing of the time or place of the build. The display lists' probe
 # page stays out of it.
 foreach(program quorvel quorvel-trace)
@@ -26,10 +26,10 @@ add_custom_command(OUTPUT ${site}/quorvel.html ${site}/quorvel-trace.html
         -P ${app}/site_pages.cmake
     DEPENDS quorvel quorvel-trace ${app}/site_pages.cmake
     VERBATIM)
-# The worker keeps the files that the pages need offline: the pages, the
-# index's picture and the manifest they link (the icons are the browser's to
-# keep when it installs the app). It is written last, with a hash of them.
-set(kept index.html quorvel.html quorvel-trace.html quorvel.png manifest.webmanifest)
+# The worker keeps every file of the site: the pages and the index's
+# picture, and the manifest and icons, which the browser reads again on every
+# visit. It is written last, with a hash of them.
+set(kept index.html quorvel.html quorvel-trace.html quorvel.png manifest.webmanifest ${icons})
 list(TRANSFORM kept PREPEND ${site}/ OUTPUT_VARIABLE kept_paths)
 list(JOIN kept , kept_names)
 add_custom_command(OUTPUT ${site}/service-worker.js

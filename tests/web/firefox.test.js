@@ -2,7 +2,9 @@
 // WebDriver BiDi by puppeteer-core. With an X display (an Xvfb of the
 // test's own) it has WebGL: the pages run, print the same bytes, take a key
 // and Escape and keep the last picture, and draw the desktop's frame but on
-// polygon edges. Without a display it has no WebGL, and the page says so.
+// polygon edges; served on 127.0.0.1, the site's worker controls its pages,
+// which draw with the host gone. Without a display it has no WebGL, and the
+// page says so.
 'use strict';
 
 const assert = require('node:assert/strict');
@@ -15,9 +17,10 @@ const puppeteer = require('puppeteer-core');
 const { OpenProgram } = require('./browser');
 const { CompareFrames } = require('./images');
 const {
-    PagePath, expected, Printed, PollUntil, CountReaches, WaitForFrames, FramesOverRefreshes, HoldAt, CanvasPicture,
+    PagePath, SiteFolder, expected, Printed, PollUntil, CountReaches, WaitForFrames, FramesOverRefreshes, HoldAt, CanvasPicture,
     DesktopFrame, TraceLinesAfter,
 } = require('./support');
+const { StartHost, Controlled } = require('./site_host');
 
 // An Xvfb on a free display, which it names once it is ready; it does not
 // reset when its last client leaves (see tools/with-xvfb.sh).
@@ -121,6 +124,45 @@ describe('Firefox with a display', () => {
         t.diagnostic(`${differing} of ${total} pixels differ, ${offEdges} of them off the edges of both`);
         assert.equal(offEdges, 0);
         assert.ok(differing < total / 1000, `${differing} pixels differ`);
+    });
+});
+
+// Firefox has no installability to ask for: the worker's registration, its
+// control of the pages, and the pages with the host gone.
+describe('Firefox with the site served', () => {
+    it('registers the site\'s worker, is controlled after a reload, and draws every page with the host gone', async () => {
+        const host = await StartHost();
+        try {
+            host.publish(SiteFolder());
+            const first = await OpenProgram(firefox, `${host.url}index.html`);
+            const scope = await first.page.evaluate(() => navigator.serviceWorker.ready.then((registration) => registration.scope));
+            assert.equal(scope, host.url);
+            await first.page.reload();
+            await PollUntil(() => Controlled(first.page), 'the worker to control the index after a reload');
+            assert.deepEqual(first.errors, []);
+            await first.page.close();
+            for (const program of ['quorvel', 'quorvel-trace']) {
+                const visit = await OpenProgram(firefox, `${host.url}${program}.html`, { frames: 3 });
+                await WaitForFrames(visit, 3);
+                await PollUntil(() => Controlled(visit.page), `the worker to control ${program}.html`);
+                await visit.page.close();
+            }
+            host.close();
+            await assert.rejects(fetch(`${host.url}index.html`), 'the host no longer answers');
+            for (const program of ['quorvel', 'quorvel-trace']) {
+                const offline = await OpenProgram(firefox, `${host.url}${program}.html`, { frames: 10 });
+                await WaitForFrames(offline, 10);
+                assert.equal(await offline.page.evaluate(() => document.body.dataset.state), 'running');
+                assert.deepEqual(offline.errors, []);
+                await offline.page.close();
+            }
+            const index = await OpenProgram(firefox, `${host.url}index.html`);
+            assert.equal(await index.page.evaluate(() => document.querySelector('h1').textContent), 'Quorvel');
+            assert.deepEqual(index.errors, []);
+            await index.page.close();
+        } finally {
+            host.remove();
+        }
     });
 });
 

@@ -76,4 +76,4 @@ function Scores(lhr) {
     return Object.fromEntries(Object.entries(lhr.categories).map(([id, { score }]) => [id, Math.round(score * 100)]));
 }
 
-module.exports = { StartLighthouse, Scores, kPages, kFormFactors };
+module.exports = { ServeFolder, StartLighthouse, Scores, kPages, kFormFactors };
