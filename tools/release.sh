@@ -139,7 +139,7 @@ toolchain_packages=(
     g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev
     gcc-12-aarch64-linux-gnu g++-12-aarch64-linux-gnu binutils-aarch64-linux-gnu libc6-dev-arm64-cross libstdc++-12-dev-arm64-cross
     gcc-12-arm-linux-gnueabihf g++-12-arm-linux-gnueabihf binutils-arm-linux-gnueabihf libc6-dev-armhf-cross libstdc++-12-dev-armhf-cross
-    emscripten binaryen llvm-14 clang-14 lld-14 nodejs nsis zip
+    emscripten binaryen llvm-14 clang-14 lld-14 nodejs terser nsis zip
 )
 write_buildinfo() {
     local file=$out/quorvel-$version.buildinfo package

@@ -1,18 +1,13 @@
-// Display lists for the browser, whose GL emulation has none: a compile
-// records the immediate-mode calls it receives and glCallList replays them.
-// What the shim hands on to the emulation differs from the calls in two ways:
-// - every vertex carries the current colour, since the emulation draws wrong
-//   geometry when the colour changes between the quads of one glBegin/glEnd
-//   block and is left out for some of their vertices;
-// - quads go as pairs of triangles cut along the diagonal from corner 1 to
-//   corner 3 (0 1 3, 1 2 3), as Mesa cuts them on the desktop, rather than
-//   the emulation's 0 1 2, 0 2 3: a quad whose corners are not in one plane
-//   (the tracing build twists its pieces) looks different for each cut.
+// Display lists: a compile records the immediate-mode calls it receives and
+// glCallList replays them through immediate.cpp, as if they were made again.
+// A list keeps the calls rather than a WebGL buffer of their vertices: the
+// programs compile their list anew every frame, so a buffer made from it
+// would be drawn only once.
 #include <GL/gl.h>
 
 #include <vector>
 
-#include "real_gl.h"
+#include "own_gl.h"
 
 namespace {
 
@@ -22,41 +17,15 @@ struct Command {
     GLfloat x, y, z;  // the colour or the vertex
 };
 
-struct ColouredVertex {
-    GLfloat red, green, blue;
-    GLfloat x, y, z;
-};
-
 constexpr int kMaxCallDepth = 64;  // as GL limits nested glCallList
-constexpr int kQuadCut[6] = {0, 1, 3, 1, 2, 3};
 
 std::vector<std::vector<Command>> lists;  // list n is lists[n - 1]
 std::vector<Command>* recording = nullptr;
 bool executeWhileRecording = false;
 
-bool insideBegin = false;
-bool drawingQuads = false;
-ColouredVertex quad[4];
-int quadCorners = 0;
-GLfloat colour[3] = {1.0f, 1.0f, 1.0f};
-
 std::vector<Command>* ListNamed(GLuint list) {
     if (list == 0 || list > lists.size()) return nullptr;
     return &lists[list - 1];
-}
-
-void Emit(const ColouredVertex& v) {
-    EmulatedColor3f(v.red, v.green, v.blue);
-    EmulatedVertex3f(v.x, v.y, v.z);
-}
-
-void AddVertex(GLfloat x, GLfloat y, GLfloat z) {
-    const ColouredVertex v{colour[0], colour[1], colour[2], x, y, z};
-    if (!drawingQuads) return Emit(v);
-    quad[quadCorners++] = v;
-    if (quadCorners < 4) return;
-    quadCorners = 0;
-    for (const int corner : kQuadCut) Emit(quad[corner]);
 }
 
 void Execute(const Command& command, int depth);
@@ -69,25 +38,9 @@ void Replay(GLuint list, int depth) {
 
 void Execute(const Command& command, int depth) {
     switch (command.kind) {
-        case Command::Begin:
-            insideBegin = true;
-            drawingQuads = command.value == GL_QUADS;
-            quadCorners = 0;
-            EmulatedBegin(drawingQuads ? GL_TRIANGLES : command.value);
-            break;
-        case Command::End:
-            EmulatedEnd();
-            insideBegin = false;
-            // The colours given inside the block were vertex data to the
-            // emulation; this makes the last of them current, as in GL.
-            EmulatedColor3f(colour[0], colour[1], colour[2]);
-            break;
-        case Command::Colour:
-            colour[0] = command.x;
-            colour[1] = command.y;
-            colour[2] = command.z;
-            if (!insideBegin) EmulatedColor3f(colour[0], colour[1], colour[2]);
-            break;
+        case Command::Begin: BeginPrimitive(command.value); break;
+        case Command::End: EndPrimitive(); break;
+        case Command::Colour: SetColour(command.x, command.y, command.z); break;
         case Command::Vertex: AddVertex(command.x, command.y, command.z); break;
         case Command::Call: Replay(command.value, depth); break;
     }

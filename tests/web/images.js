@@ -20,10 +20,12 @@ function ReadPpm(file) {
     return { width: Number(header[1]), height: Number(header[2]), rgb: buffer.subarray(header[0].length) };
 }
 
-// Channels that differ by at most this count as the same colour: the
-// browser's GL emulation stores vertex colours as bytes, cut rather than
-// rounded, so a face of red 0.5 is 127 there and 128 on the desktop.
-const kColourTolerance = 2;
+// Channels that differ by at most this count as the same colour: a channel
+// of 0.5 (the pink faces' green and blue) lies halfway between the bytes 127
+// and 128, and the browser's GL and the desktop's each give either, from
+// pixel to pixel of the same face, as the interpolated colour falls a hair
+// either side of the half.
+const kColourTolerance = 1;
 
 function SameColour(a, i, b, j) {
     for (let c = 0; c < 3; ++c) if (Math.abs(a.rgb[i * 3 + c] - b.rgb[j * 3 + c]) > kColourTolerance) return false;

@@ -1,12 +1,15 @@
 // Lighthouse on the site folder as a static host serves it (on 127.0.0.1),
 // with Debian's headless Chromium, for the browser tests and the benchmark:
-// a phone's or a desktop's view of one page, scored by category.
+// a phone's or a desktop's view of one page, scored by category. Like a
+// static host, the server sends each file gzip-compressed to a browser that
+// accepts it; the benchmark also scores the pages served as they are.
 'use strict';
 
 const fs = require('node:fs');
 const http = require('node:http');
 const os = require('node:os');
 const path = require('node:path');
+const zlib = require('node:zlib');
 const puppeteer = require('puppeteer-core');
 const { FindChromium, kQuietFlags, RunningAsRoot } = require('./browser');
 
@@ -19,8 +22,9 @@ const kTypes = {
 const kPages = ['index.html', 'quorvel.html', 'quorvel-trace.html'];
 const kFormFactors = ['mobile', 'desktop'];
 
-// Serves the files of one folder and nothing outside it.
-function ServeFolder(folder) {
+// Serves the files of one folder and nothing outside it, gzipped when the
+// browser accepts that and compress is true.
+function ServeFolder(folder, compress) {
     const server = http.createServer((request, response) => {
         const name = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname).replace(/\/$/, '/index.html');
         const file = path.join(folder, path.normalize(name));
@@ -28,16 +32,22 @@ function ServeFolder(folder) {
             response.writeHead(404).end();
             return;
         }
-        response.writeHead(200, { 'Content-Type': kTypes[path.extname(file)] || 'application/octet-stream' });
-        fs.createReadStream(file).pipe(response);
+        const headers = { 'Content-Type': kTypes[path.extname(file)] || 'application/octet-stream', 'Vary': 'Accept-Encoding' };
+        let body = fs.readFileSync(file);
+        if (compress && /\bgzip\b/.test(request.headers['accept-encoding'] || '')) {
+            body = zlib.gzipSync(body, { level: 9 });
+            headers['Content-Encoding'] = 'gzip';
+        }
+        response.writeHead(200, headers).end(body);
     });
     return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
 }
 
-// The site folder served, a Chromium for Lighthouse to drive, and
-// run(file, formFactor), which gives Lighthouse's result for one page.
-async function StartLighthouse(folder) {
-    const server = await ServeFolder(folder);
+// The site folder served (compressed unless compress is false), a Chromium
+// for Lighthouse to drive, and run(file, formFactor), which gives
+// Lighthouse's result for one page.
+async function StartLighthouse(folder, { compress = true } = {}) {
+    const server = await ServeFolder(folder, compress);
     const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'quorvel-lighthouse-'));
     const chromium = await puppeteer.launch({
         executablePath: FindChromium(), headless: true, userDataDir: profile,

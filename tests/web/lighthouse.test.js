@@ -34,6 +34,8 @@ describe('Lighthouse', () => {
                 const failed = kJudged.flatMap((category) => FailedAudits(lhr, category));
                 assert.deepEqual(failed, [], `audits failed: ${failed.join(', ')}`);
                 for (const category of kJudged) assert.equal(scores[category], 100, category);
+                // Served as a static host serves it, compressed: nothing left to save.
+                assert.equal(lhr.audits['uses-text-compression'].score, 1, 'text compression');
             });
         }
     }

@@ -24,6 +24,9 @@ it('display lists follow GL: compile, call, recompile, compile and execute, nest
     assert.deepEqual(results.filter((line) => line.startsWith('not ok')), []);
     assert.equal(`checks ${results.length}`, lines.find((line) => line.startsWith('checks ')));
     assert.ok(results.length >= 12, `${results.length} checks`);
-    assert.deepEqual(errors, []);
+    // The probe reads each check's pixel back at once, which makes Chromium's
+    // GL warn, now and then, that the read waited for the drawing: a notice of
+    // the probe's own way of checking, which the programs' pages never take.
+    assert.deepEqual(errors.filter((error) => !/GPU stall due to ReadPixels/.test(error)), []);
     await page.close();
 });

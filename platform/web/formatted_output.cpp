@@ -1,0 +1,64 @@
+// The browser: printf for the conversions the programs use, %s, %d and %%,
+// written to standard output with fwrite, so that the pages carry no copy of
+// the C library's whole formatter (about a tenth of their WebAssembly). A
+// conversion of any other kind is written out as it stands in the format.
+// The build turns off the compiler's own rewriting of printf calls for the
+// browser, which would otherwise call the C library's directly.
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+// Writes length bytes; tells whether they all went.
+bool Write(const char* text, std::size_t length) { return std::fwrite(text, 1, length, stdout) == length; }
+
+// The decimal digits of value, with a minus sign when it is negative.
+std::size_t Decimal(int value, char (&digits)[12]) {
+    unsigned magnitude = value < 0 ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
+    char* end = digits + sizeof digits;
+    char* start = end;
+    do {
+        *--start = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (value < 0) *--start = '-';
+    const auto length = static_cast<std::size_t>(end - start);
+    std::memmove(digits, start, length);
+    return length;
+}
+
+}  // namespace
+
+extern "C" int printf(const char* format, ...) {
+    va_list arguments;
+    va_start(arguments, format);
+    std::size_t written = 0;
+    bool failed = false;
+    for (const char* at = format; *at != '\0' && !failed;) {
+        const char* next = std::strchr(at, '%');
+        std::size_t length = next == nullptr ? std::strlen(at) : static_cast<std::size_t>(next - at);
+        if (length == 0 && next[1] == 's') {
+            const char* text = va_arg(arguments, const char*);
+            length = std::strlen(text);
+            failed = !Write(text, length);
+            at += 2;
+        } else if (length == 0 && next[1] == 'd') {
+            char digits[12];
+            length = Decimal(va_arg(arguments, int), digits);
+            failed = !Write(digits, length);
+            at += 2;
+        } else if (length == 0 && next[1] == '%') {
+            length = 1;
+            failed = !Write(at, 1);
+            at += 2;
+        } else {
+            length = length == 0 ? 1 : length;  // a lone % or one of another kind, as it stands
+            failed = !Write(at, length);
+            at += length;
+        }
+        written += length;
+    }
+    va_end(arguments);
+    return failed ? -1 : static_cast<int>(written);
+}
