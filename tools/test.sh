@@ -2,9 +2,9 @@
 # Builds Quorvel and runs every test: the debug build's suite (with the
 # package test), the same suite under AddressSanitizer and
 # UndefinedBehaviorSanitizer, the web pages and their tests in headless
-# Chromium, then clang-tidy over the sources; then the Windows build and its
-# tests under Wine; then the arm64 build and its tests under qemu; last, the
-# release built twice and compared byte for byte.
+# Chromium; then the Windows build and its tests under Wine, and clang-tidy
+# over the sources of every platform; then the arm64 build and its tests
+# under qemu; last, the release built twice and compared byte for byte.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/setup.sh build test windows web arm64 release
@@ -18,7 +18,6 @@ done
 cmake --preset web
 cmake --build --preset web -j "$(nproc)"
 ctest --preset web
-tools/tidy.sh build/debug
 
 # The Windows build: cross-built with freeglut from Debian's source package,
 # its unit tests under Wine, then under Wine the end-to-end cases on its
@@ -31,6 +30,9 @@ ctest --preset windows
 cmake --preset wine
 cmake --build --preset wine -j "$(nproc)"
 ctest --preset wine
+# clang-tidy over the sources, the Windows and web platform folders with
+# their own trees' compile commands and headers.
+tools/tidy.sh --all build/debug
 
 # The arm64 build: cross-built, its unit tests under qemu, then from a build
 # for this machine the end-to-end cases on its programs under qemu, its
