@@ -3,8 +3,8 @@
 # OUT_DIR/frame-N.xwd, pausing the viewer at each with the frame counter of
 # bench/. Shared by tools/screenshot.sh and tools/icons.sh.
 #   tools/capture-frames.sh BUILD_DIR OUT_DIR FRAME...
-# The build needs the viewer and the frame counter, which is built where
-# Google Benchmark is installed (tools/setup.sh test installs it):
+# The build needs the viewer and the frame counter, which every Linux build
+# makes (lib/quorvel-frame-counter.so), with or without the benchmarks:
 #   cmake --preset release && cmake --build --preset release
 set -euo pipefail
 

@@ -22,7 +22,8 @@ function ReadPpm(file) {
 
 // Channels that differ by at most this count as the same colour: the
 // browser's GL emulation stores vertex colours as bytes, cut rather than
-// rounded, so a face of red 0.5 is 127 there and 128 on the desktop.
+// rounded, so a face of red 0.5 is 127 there, where the desktop's pixels of
+// it are 128 or 127.
 const kColourTolerance = 2;
 
 function SameColour(a, i, b, j) {
