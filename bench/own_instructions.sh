@@ -43,7 +43,7 @@ own_instructions() {
 #    (load, add, store).
 calls=455 arguments=$((440 * 3 + 18)) vertices=56 per_vertex=$((3 + 16 + 3)) rest=$((2 * 2 + 3))
 viewer_floor=$((calls + arguments + vertices * per_vertex + rest))
-viewer_floor_parts="$viewer_floor = $calls calls + $arguments arguments + $vertices vertices x $per_vertex + $rest (switches, view step)"
+viewer_floor_parts="$viewer_floor = $calls calls + $arguments arguments + $vertices vertices x $per_vertex + $rest for switches and view"
 # The calls and arguments of a frame as the GL recorder of a build with tests
 # sees them (the second frame: from its glClear to the next).
 if [ -x "$build/bin/quorvel-record-viewer" ]; then
@@ -53,6 +53,9 @@ if [ -x "$build/bin/quorvel-record-viewer" ]; then
         echo "the floor counts $calls calls and $arguments arguments a frame, the recorder saw $recorded: update bench/own_instructions.sh" >&2
         exit 1
     fi
+    floor_checked="calls and arguments as counted by the GL recorder"
+else
+    floor_checked="calls and arguments unchecked: no bin/quorvel-record-viewer (a build without tests)"
 fi
 
 pids=()
@@ -81,7 +84,7 @@ for program in "$viewer" "$trace"; do
         target=- detail=$total
     fi
     figure "${name}_own_instructions" "$total" instructions "$target" "$name own instructions per frame" "$detail"
-    [ "$name" = quorvel ] && echo "      floor: $viewer_floor_parts"
+    [ "$name" = quorvel ] && printf '      floor %s\n      (%s)\n' "$viewer_floor_parts" "$floor_checked"
     floors=(-v call_floor= -v vertex_floor=)
     [ "$name" = quorvel ] && floors=(-v "call_floor=, floor 4" -v "vertex_floor=, floor $per_vertex")
     printf '%s\n' "$per_frame" | awk -F'\t' "${floors[@]}" '
