@@ -39,11 +39,17 @@ own_instructions() {
 #    turn about x and 6 about y; the turn about z, by 0 degrees, keeps the
 #    multiplies by 0 and the adds, since they change -0, infinities and NaNs
 #    (a multiply by 1 can go);
-#  - the r and t switches tested (2 each), the view's angle stepped by 2
-#    (load, add, store).
-calls=455 arguments=$((440 * 3 + 18)) vertices=56 per_vertex=$((3 + 16 + 3)) rest=$((2 * 2 + 3))
+#  - the view's animation, which the viewer runs whole although it has no
+#    keys for the bob and the swing: the angle stepped (load, add, store: 3);
+#    the axis's length stepped and held to its bounds (load, add, store, a
+#    compare and a jump against 1.5, a conversion to double, a compare and
+#    a jump against 0.8: 8); the bob the same way, and its step turned
+#    round, which it is every frame (8, then load, flip the sign, store:
+#    11); and
+#    the r and t switches tested (a compare and a jump each: 4).
+calls=455 arguments=$((440 * 3 + 18)) vertices=56 per_vertex=$((3 + 16 + 3)) rest=$((3 + 8 + 11 + 4))
 viewer_floor=$((calls + arguments + vertices * per_vertex + rest))
-viewer_floor_parts="$viewer_floor = $calls calls + $arguments arguments + $vertices vertices x $per_vertex + $rest for switches and view"
+viewer_floor_parts="$viewer_floor = $calls calls + $arguments arguments + $vertices vertices x $per_vertex + $rest for the view and the switches"
 # The calls and arguments of a frame as the GL recorder of a build with tests
 # sees them (the second frame: from its glClear to the next).
 if [ -x "$build/bin/quorvel-record-viewer" ]; then
