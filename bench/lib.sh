@@ -31,7 +31,8 @@ mkdir -p "$results_dir"
 results=$results_dir/$room.json
 rm -f "$results"
 
-# Run lengths: the quick ones make a whole run about a minute and a half.
+# Run lengths: the quick ones shorten every room (docs/benchmarks.md gives
+# the time of a whole run of each kind).
 if [ "$quick" = 1 ]; then
     rounds=3 round_seconds=1.5
 else

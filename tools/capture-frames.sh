@@ -5,8 +5,8 @@
 # window opens at WIDTHxHEIGHT instead of 800 by 600 (bench/window_size.cpp),
 # on a screen large enough for it.
 #   tools/capture-frames.sh [--size WIDTHxHEIGHT] BUILD_DIR OUT_DIR FRAME...
-# The build needs the viewer and the frame counter, which is built where
-# Google Benchmark is installed (tools/setup.sh test installs it):
+# The build needs the viewer and the frame counter, which every Linux build
+# makes (lib/quorvel-frame-counter.so), with or without the benchmarks:
 #   cmake --preset release && cmake --build --preset release
 set -euo pipefail
 

@@ -3,9 +3,10 @@
 # package test and the cases under Xwayland in weston), the same suite under
 # AddressSanitizer and UndefinedBehaviorSanitizer, the native Wayland build
 # and its tests under weston, the web pages and their tests in headless
-# Chromium, then clang-tidy over the sources; then the Windows build and its
-# tests under Wine; then the arm64 and armhf builds and their tests under
-# qemu; last, the release built twice and compared byte for byte.
+# Chromium; then the Windows build and its tests under Wine, and clang-tidy
+# over the sources of every platform; then the arm64 and armhf builds and
+# their tests under qemu; last, the release built twice and compared byte for
+# byte.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/setup.sh build test wayland windows web arm64 armhf release
@@ -28,7 +29,6 @@ ctest --preset wayland
 cmake --preset web
 cmake --build --preset web -j "$(nproc)"
 ctest --preset web
-tools/tidy.sh build/debug
 
 # The Windows build: cross-built with freeglut from Debian's source package,
 # its unit tests under Wine, then under Wine the end-to-end cases on its
@@ -41,6 +41,9 @@ ctest --preset windows
 cmake --preset wine
 cmake --build --preset wine -j "$(nproc)"
 ctest --preset wine
+# clang-tidy over the sources, the Windows and web platform folders with
+# their own trees' compile commands and headers.
+tools/tidy.sh --all build/debug
 
 # The arm64 and armhf builds: cross-built, their unit tests under qemu, then
 # from one build for this machine the end-to-end cases on their programs

@@ -1,11 +1,21 @@
 #!/usr/bin/env bash
 # Runs clang-tidy with the checks of .clang-tidy over the sources of scene/,
 # viewer/, trace/ and the Linux build's platform folders, with the compile
-# commands that a configured build exports. Any finding fails the run.
-#   tools/tidy.sh [BUILD_DIR]    (default build/debug)
+# commands that a configured build exports; then over platform/windows/ and
+# platform/web/ with the compile commands of the windows and web presets'
+# trees, each parsed for its own target with its own headers (mingw-w64's C
+# and C++ headers, Emscripten's sysroot). Any finding fails the run.
+#   tools/tidy.sh [--all] [BUILD_DIR]    (default build/debug)
+# A Windows or web tree that is not configured is left out and said so;
+# with --all that fails the run instead.
 # CLANG_TIDY names another clang-tidy binary, e.g. CLANG_TIDY=clang-tidy-14.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+all=0
+if [ "${1:-}" = "--all" ]; then
+    all=1
+    shift
+fi
 build=${1:-build/debug}
 tidy=${CLANG_TIDY:-clang-tidy}
 
@@ -18,15 +28,80 @@ if [ ! -f "$build/compile_commands.json" ]; then
     exit 1
 fi
 
-mapfile -t sources < <(find scene viewer trace platform/none platform/x11 -name '*.cpp' | sort)
+# compiler_of TREE FILE: the compiler of FILE's command in TREE's compile commands.
+compiler_of() {
+    grep -B1 "\"file\": \".*/$2\"" "$1/compile_commands.json" | sed -n 's/^ *"command": "\([^ ]*\) .*/\1/p' | head -n 1
+}
 
-# clang-tidy counts the warnings it suppresses in system headers on stderr;
-# only the findings in the project's own files are worth showing.
-status=0
-output=$("$tidy" -p "$build" --quiet "${sources[@]}" 2>&1) || status=$?
-grep -Ev '^[0-9]+ warnings? generated\.$' <<<"$output" || true
-if [ "$status" -ne 0 ]; then
-    echo "clang-tidy: findings in the sources above" >&2
-    exit 1
+# mingw_arguments TREE: clang-tidy's arguments for parsing as mingw-w64's
+# compiler does. Debian's clang finds the C headers for that target but not
+# the C++ headers of a compiler whose folder is named "12-posix", so the
+# compiler's own search list is passed on, less GCC's private headers (its
+# intrinsics and stdarg.h), for which clang has its own.
+mingw_arguments() {
+    local compiler folder
+    compiler=$(compiler_of "$1" platform/windows/standard_output.cpp)
+    [ -n "$compiler" ] || { echo "no compile command of platform/windows/ in $1" >&2; exit 1; }
+    echo --extra-arg=--target=x86_64-w64-mingw32 --extra-arg=-nostdlibinc --extra-arg=-nostdinc++
+    "$compiler" -x c++ -E -v - </dev/null 2>&1 | sed -n '/^#include <...> search starts here:$/,/^End of search list\.$/p' |
+        sed '1d;$d' | while read -r folder; do
+            folder=$(realpath "$folder")
+            case $folder in
+                /usr/lib/gcc/*/include | /usr/lib/gcc/*/include-fixed) ;;
+                *) echo "--extra-arg=-isystem$folder" ;;
+            esac
+        done
+}
+
+# web_arguments TREE: the target, sysroot and definitions that Emscripten's
+# compiler adds to every command of TREE.
+web_arguments() {
+    local compiler flag
+    compiler=$(compiler_of "$1" platform/web/main_loop.cpp)
+    [ -n "$compiler" ] || { echo "no compile command of platform/web/ in $1" >&2; exit 1; }
+    for flag in $("$compiler" --cflags); do echo "--extra-arg=$flag"; done
+}
+
+# check LABEL TREE SOURCES...: clang-tidy over SOURCES with TREE's compile
+# commands and the extra arguments in the array extra.
+checked=0 failed=0
+check() {
+    local label=$1 tree=$2 status=0 output
+    shift 2
+    # clang-tidy counts the warnings it suppresses in system headers on
+    # stderr; only the findings in the project's own files are worth showing.
+    output=$("$tidy" -p "$tree" "${extra[@]}" --quiet "$@" 2>&1) || status=$?
+    grep -Ev '^[0-9]+ warnings? generated\.$' <<<"$output" || true
+    if [ "$status" -ne 0 ]; then
+        echo "clang-tidy: findings in $label above" >&2
+        failed=1
+    fi
+    checked=$((checked + $#))
+}
+
+extra=()
+mapfile -t sources < <(find scene viewer trace platform/none platform/x11 -name '*.cpp' | sort)
+check "scene/, viewer/, trace/ and the Linux platform folders" "$build" "${sources[@]}"
+
+left_out=()
+for platform in windows web; do
+    tree=build/$platform
+    if [ ! -f "$tree/compile_commands.json" ]; then
+        left_out+=("platform/$platform/ (no $tree/compile_commands.json: cmake --preset $platform)")
+        continue
+    fi
+    case $platform in
+        windows) arguments=$(mingw_arguments "$tree") ;;
+        web) arguments=$(web_arguments "$tree") ;;
+    esac
+    mapfile -t extra <<<"$arguments"
+    mapfile -t sources < <(find "platform/$platform" -name '*.cpp' | sort)
+    check "platform/$platform/" "$tree" "${sources[@]}"
+done
+
+[ "$failed" -eq 0 ] || exit 1
+echo "clang-tidy: $checked files of scene/, viewer/, trace/ and platform/ are clean"
+if [ ${#left_out[@]} -gt 0 ]; then
+    printf 'not checked: %s\n' "${left_out[@]}" >&2
+    [ "$all" -eq 0 ] || exit 1
 fi
-echo "clang-tidy: ${#sources[@]} files of scene/, viewer/, trace/ and platform/ are clean"

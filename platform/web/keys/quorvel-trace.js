@@ -1,8 +1,8 @@
 // The tracing build's keys, which its page offers as buttons beneath the
 // picture; the program prints no key help of its own.
 Module['offerKeys']([
-    { name: 'm', code: 109, label: 'Vertical bob of the view off / on' },
+    { name: 'm', code: 109, label: 'Bob of the figure off / on (too small to see)' },
     { name: 't', code: 116, label: 'Spin of the view off / on' },
-    { name: 'z', code: 122, label: 'Swing of the view\'s turning axis off / on' },
+    { name: 'z', code: 122, label: 'Swing of the turning axis\'s length off / on (nothing to see)' },
     { name: 'Escape', code: 27, label: 'End the program' },
 ]);
