@@ -7,6 +7,8 @@
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <string>
 #include <utility>
 
 #include "shell.h"
@@ -423,12 +425,23 @@ void WithStdoutOn(int fd, const std::function<void()>& run) {
     close(saved);
 }
 
+// A file of this process's own in the temporary folder. Not std::tmpfile():
+// the Windows C library makes that in the drive's root under a name that two
+// test processes running at once can both pick (seen under Wine, where the
+// second one's tmpfile() then fails); the process ID keeps the names apart.
+std::filesystem::path OwnTemporaryFile() {
+    static int made = 0;
+    return std::filesystem::temp_directory_path() /
+           ("quorvel-stdout-" + std::to_string(getpid()) + "-" + std::to_string(made++));
+}
+
 }  // namespace
 
 std::string CaptureStdout(const std::function<void()>& run) {
-    std::FILE* file = std::tmpfile();
+    const std::filesystem::path path = OwnTemporaryFile();
+    std::FILE* file = std::fopen(path.string().c_str(), "w+b");
     if (file == nullptr) {
-        ADD_FAILURE() << "no temporary file";
+        ADD_FAILURE() << "no temporary file " << path.string();
         return {};
     }
     WithStdoutOn(fileno(file), run);
@@ -437,6 +450,7 @@ std::string CaptureStdout(const std::function<void()>& run) {
     char chunk[4096];
     for (std::size_t got; (got = std::fread(chunk, 1, sizeof chunk, file)) > 0;) text.append(chunk, got);
     std::fclose(file);
+    std::filesystem::remove(path);
     return text;
 }
 
