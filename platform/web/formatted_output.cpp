@@ -28,27 +28,26 @@ std::size_t Decimal(int value, char (&digits)[12]) {
     return length;
 }
 
-}  // namespace
-
-extern "C" int printf(const char* format, ...) {
-    va_list arguments;
-    va_start(arguments, format);
+// Writes format with its conversions filled in from arguments; the count of
+// bytes written, or -1 when a write failed.
+int WriteFormatted(const char* format, va_list arguments) {
     std::size_t written = 0;
     bool failed = false;
     for (const char* at = format; *at != '\0' && !failed;) {
         const char* next = std::strchr(at, '%');
         std::size_t length = next == nullptr ? std::strlen(at) : static_cast<std::size_t>(next - at);
-        if (length == 0 && next[1] == 's') {
+        const char conversion = next == at ? at[1] : '\0';  // what follows a % that starts the rest
+        if (conversion == 's') {
             const char* text = va_arg(arguments, const char*);
             length = std::strlen(text);
             failed = !Write(text, length);
             at += 2;
-        } else if (length == 0 && next[1] == 'd') {
+        } else if (conversion == 'd') {
             char digits[12];
             length = Decimal(va_arg(arguments, int), digits);
             failed = !Write(digits, length);
             at += 2;
-        } else if (length == 0 && next[1] == '%') {
+        } else if (conversion == '%') {
             length = 1;
             failed = !Write(at, 1);
             at += 2;
@@ -59,6 +58,15 @@ extern "C" int printf(const char* format, ...) {
         }
         written += length;
     }
-    va_end(arguments);
     return failed ? -1 : static_cast<int>(written);
+}
+
+}  // namespace
+
+extern "C" int printf(const char* format, ...) {
+    va_list arguments;
+    va_start(arguments, format);
+    const int written = WriteFormatted(format, arguments);
+    va_end(arguments);
+    return written;
 }

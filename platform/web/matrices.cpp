@@ -39,8 +39,9 @@ Matrix Multiply(const Matrix& a, const Matrix& b) {
     for (int row = 0; row < 4; ++row) {
         const GLfloat a0 = a[row], a1 = a[4 + row], a2 = a[8 + row], a3 = a[12 + row];
         for (int column = 0; column < 4; ++column) {
-            const GLfloat* b_column = &b[static_cast<std::size_t>(column * 4)];
-            p[static_cast<std::size_t>(column * 4 + row)] = a0 * b_column[0] + a1 * b_column[1] + a2 * b_column[2] + a3 * b_column[3];
+            const GLfloat* bColumn = &b[static_cast<std::size_t>(column) * 4];
+            p[static_cast<std::size_t>(column) * 4 + static_cast<std::size_t>(row)] =
+                a0 * bColumn[0] + a1 * bColumn[1] + a2 * bColumn[2] + a3 * bColumn[3];
         }
     }
     return p;
@@ -112,7 +113,9 @@ void glRotatef(GLfloat angle, GLfloat x, GLfloat y, GLfloat z) {
     const auto s = static_cast<GLfloat>(BrowserSine(angle * M_PI / 180.0));
     const auto c = static_cast<GLfloat>(BrowserCosine(angle * M_PI / 180.0));
     Matrix m = kIdentity;
-    auto at = [&m](int row, int column) -> GLfloat& { return m[static_cast<std::size_t>(column * 4 + row)]; };
+    auto at = [&m](int row, int column) -> GLfloat& {
+        return m[static_cast<std::size_t>(column) * 4 + static_cast<std::size_t>(row)];
+    };
     const bool onX = y == 0.0f && z == 0.0f && x != 0.0f;
     const bool onY = x == 0.0f && z == 0.0f && y != 0.0f;
     const bool onZ = x == 0.0f && y == 0.0f && z != 0.0f;
@@ -133,16 +136,16 @@ void glRotatef(GLfloat angle, GLfloat x, GLfloat y, GLfloat z) {
         const GLfloat xx = x * x, yy = y * y, zz = z * z;
         const GLfloat xy = x * y, yz = y * z, zx = z * x;
         const GLfloat xs = x * s, ys = y * s, zs = z * s;
-        const GLfloat one_c = 1.0f - c;
-        at(0, 0) = (one_c * xx) + c;
-        at(0, 1) = (one_c * xy) - zs;
-        at(0, 2) = (one_c * zx) + ys;
-        at(1, 0) = (one_c * xy) + zs;
-        at(1, 1) = (one_c * yy) + c;
-        at(1, 2) = (one_c * yz) - xs;
-        at(2, 0) = (one_c * zx) - ys;
-        at(2, 1) = (one_c * yz) + xs;
-        at(2, 2) = (one_c * zz) + c;
+        const GLfloat oneC = 1.0f - c;
+        at(0, 0) = (oneC * xx) + c;
+        at(0, 1) = (oneC * xy) - zs;
+        at(0, 2) = (oneC * zx) + ys;
+        at(1, 0) = (oneC * xy) + zs;
+        at(1, 1) = (oneC * yy) + c;
+        at(1, 2) = (oneC * yz) - xs;
+        at(2, 0) = (oneC * zx) - ys;
+        at(2, 1) = (oneC * yz) + xs;
+        at(2, 2) = (oneC * zz) + c;
     }
     MultiplyCurrent(m);
 }
