@@ -41,8 +41,8 @@ ctest --preset windows
 cmake --preset wine
 cmake --build --preset wine -j "$(nproc)"
 ctest --preset wine
-# clang-tidy over the sources, the Windows and web platform folders with
-# their own trees' compile commands and headers.
+# clang-tidy over the sources, the Wayland, Windows and web platform folders
+# with their own trees' compile commands and headers.
 tools/tidy.sh --all build/debug
 
 # The arm64 and armhf builds: cross-built, their unit tests under qemu, then

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Runs clang-tidy with the checks of .clang-tidy over the sources of scene/,
 # viewer/, trace/ and the Linux build's platform folders, with the compile
-# commands that a configured build exports; then over platform/windows/ and
-# platform/web/ with the compile commands of the windows and web presets'
-# trees, each parsed for its own target with its own headers (mingw-w64's C
-# and C++ headers, Emscripten's sysroot). Any finding fails the run.
+# commands that a configured build exports; then over platform/wayland/,
+# platform/windows/ and platform/web/ with the compile commands of the
+# wayland, windows and web presets' trees, the last two each parsed for its
+# own target with its own headers (mingw-w64's C and C++ headers,
+# Emscripten's sysroot). Any finding fails the run.
 #   tools/tidy.sh [--all] [BUILD_DIR]    (default build/debug)
-# A Windows or web tree that is not configured is left out and said so;
+# A Wayland, Windows or web tree that is not configured is left out and said so;
 # with --all that fails the run instead.
 # CLANG_TIDY names another clang-tidy binary, e.g. CLANG_TIDY=clang-tidy-14.
 set -euo pipefail
@@ -84,17 +85,19 @@ mapfile -t sources < <(find scene viewer trace platform/none platform/x11 -name 
 check "scene/, viewer/, trace/ and the Linux platform folders" "$build" "${sources[@]}"
 
 left_out=()
-for platform in windows web; do
+for platform in wayland windows web; do
     tree=build/$platform
     if [ ! -f "$tree/compile_commands.json" ]; then
         left_out+=("platform/$platform/ (no $tree/compile_commands.json: cmake --preset $platform)")
         continue
     fi
     case $platform in
+        wayland) arguments="" ;;
         windows) arguments=$(mingw_arguments "$tree") ;;
         web) arguments=$(web_arguments "$tree") ;;
     esac
-    mapfile -t extra <<<"$arguments"
+    extra=()
+    [ -z "$arguments" ] || mapfile -t extra <<<"$arguments"
     mapfile -t sources < <(find "platform/$platform" -name '*.cpp' | sort)
     check "platform/$platform/" "$tree" "${sources[@]}"
 done
