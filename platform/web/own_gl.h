@@ -1,6 +1,6 @@
 // What the files of the browser's own GL layer hand each other. The layer
 // takes the GL and GLU calls the programs make and draws them with WebGL:
-// matrices.cpp and perspective.cpp keep the matrices, immediate.cpp gathers
+// matrices.cpp and projection.cpp keep the matrices, immediate.cpp gathers
 // the vertices of a glBegin/glEnd block, display_lists.cpp records and
 // replays lists, webgl_draw.cpp hands a block's triangles to WebGL and
 // capabilities.cpp takes the state that WebGL has, or has no use for.
