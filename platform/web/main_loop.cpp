@@ -8,7 +8,8 @@
 //
 // Keys: a key pressed on the page goes to the keyboard callback as the
 // character it types (a letter as typed, with or without Shift), or as
-// Escape (27), Enter (13), Backspace (8), Tab (9) or Delete (127); a key
+// Escape (27), Enter (13), Backspace (8), Tab (9) or Delete (127) (the page
+// itself keeps Tab, and Enter and space on a button, for its buttons); a key
 // with Ctrl, Alt or Meta, or one of no such character (arrows, function
 // keys, Shift alone), goes nowhere, as GLUT passes those to callbacks that
 // the programs do not set. The callback gets the pointer's last position on
