@@ -58,22 +58,38 @@ fail() {
 
 # Weston writes the Xwayland line once it listens for X clients, after its
 # Wayland socket; without Xwayland the socket is the sign.
+ready=no
 for ((try = 0; try < 6000; try++)); do
     kill -0 "$weston_pid" 2>/dev/null || fail "weston did not start:"
     if [ ${#xwayland[@]} -gt 0 ]; then
-        grep -q "xserver listening on display" "$log" 2>/dev/null && break
+        grep -q "xserver listening on display" "$log" 2>/dev/null && ready=yes
     else
-        [ -S "$scratch/runtime/wayland-quorvel" ] && break
+        [ -S "$scratch/runtime/wayland-quorvel" ] && ready=yes
     fi
+    [ "$ready" = no ] || break
     sleep 0.02
 done
+[ "$ready" = yes ] || fail "weston was not ready after 6000 polls:"
 export XDG_RUNTIME_DIR=$scratch/runtime WAYLAND_DISPLAY=wayland-quorvel LIBGL_ALWAYS_SOFTWARE=true
 if [ ${#xwayland[@]} -gt 0 ]; then
     display=$(sed -n 's/.*xserver listening on display \(:[0-9]*\).*/\1/p' "$log" | head -n 1)
     [ -n "$display" ] || fail "weston did not start Xwayland:"
     export DISPLAY=$display
-    # The first X client starts Xwayland; one that fails to start it fails here.
-    xdpyinfo >/dev/null 2>&1 || fail "Xwayland did not take a client on $display:"
+    # The first X client starts Xwayland; one that fails to start it fails
+    # here. A client whose connection Xwayland never takes would wait for
+    # good, so it waits in the background while the log is read for
+    # weston's word that Xwayland failed.
+    xdpyinfo >/dev/null 2>&1 &
+    probe=$!
+    while kill -0 "$probe" 2>/dev/null; do
+        if grep -q -e "xserver crashing too fast" -e "xserver exited" -e "Failed to spawn the Xwayland server" \
+            -e "Failed to fork to spawn xserver" "$log" 2>/dev/null; then
+            kill "$probe" 2>/dev/null || true
+            fail "Xwayland did not start on $display:"
+        fi
+        sleep 0.02
+    done
+    wait "$probe" || fail "Xwayland did not take a client on $display:"
 fi
 
 status=0

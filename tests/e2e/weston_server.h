@@ -63,7 +63,6 @@ struct WestonServer {
     bool WaitForLog(const std::string& text, int tries);
     // The last `lines` lines of the log and of weston's own output.
     std::string LastLines(int lines = 20) const;
-    pid_t Pid() const { return weston ? weston->pid : -1; }
 
 private:
     void Shutdown();
