@@ -213,8 +213,8 @@ check_dist() {
 # own (the release is exported from the commit in the checkout into work/
 # there), and varies for the second build what a second builder's machine
 # may vary: the build path, the order in which every folder lists its files
-# (disorderfs), the clock (four years on, against the commit's time for the
-# first build), the time zone, the locale (et_EE.UTF-8, made here, against
+# (disorderfs), the clock (four years and seven hours ahead of the real
+# clock, against the commit's time for the first build), the time zone, the locale (et_EE.UTF-8, made here, against
 # C.UTF-8), the umask, HOME, the number of CPUs (one against two or more),
 # the host and domain names, the kernel's name for the machine and its
 # version, address space randomisation, an extra variable and an extra
@@ -281,8 +281,8 @@ check() {
     exit 1
 }
 
-# The release's commit, its time and version; the second build of --check is
-# given the commit of the first.
+# The release's commit, its time and version; --check gives both of its
+# builds the commit of the checkout.
 commit=$(git rev-parse HEAD)
 mode=release
 selected=("${artefacts[@]}")

@@ -14,6 +14,7 @@ printf 'x\n' >tree/a/b/file
 printf 'y\n' >tree/a.txt
 printf 'z\n' >tree/z
 chmod 644 tree/a/b/file tree/a.txt tree/z
+chmod 755 tree tree/a tree/a/b
 touch -d "@$epoch" tree/a/b/file tree/a.txt tree/z tree/a/b tree/a tree
 fixed=(--format=gnu --mtime="@$epoch" --owner=0 --group=0 --numeric-owner)
 

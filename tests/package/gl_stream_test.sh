@@ -51,7 +51,8 @@ elif [ "$mode" = platforms ]; then
     # A recorder without the Wayland folder's window part would compare
     # the X11 platform with itself.
     for program in viewer trace; do
-        if ! nm "$other/bin/quorvel-record-$program" | grep -q ' fgWaylandAppId$'; then
+        # grep reads nm's whole output, so that pipefail sees no SIGPIPE.
+        if ! nm "$other/bin/quorvel-record-$program" | grep -c ' fgWaylandAppId$' >/dev/null; then
             echo "FAIL: $other/bin/quorvel-record-$program does not link the Wayland platform folder" >&2
             exit 1
         fi
