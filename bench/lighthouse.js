@@ -10,13 +10,13 @@
 
 const path = require('node:path');
 const { StartLighthouse, Scores, kPages, kFormFactors } = require('../tests/web/lighthouse');
+const { Median } = require('./median');
 
 const kServings = [['gzip', true], ['plain', false]];
 const kTimes = ['first-contentful-paint', 'largest-contentful-paint', 'total-blocking-time'];
 
 function MedianLowHigh(values) {
-    const sorted = [...values].sort((a, b) => a - b);
-    return [sorted[Math.floor(sorted.length / 2)], sorted[0], sorted[sorted.length - 1]].map((v) => Math.round(v)).join(' ');
+    return [Median(values), Math.min(...values), Math.max(...values)].map((v) => Math.round(v)).join(' ');
 }
 
 async function Main() {

@@ -10,6 +10,7 @@
 
 const path = require('node:path');
 const { LaunchBrowser } = require('../tests/web/browser');
+const { Median } = require('./median');
 
 const kThrottling = 4;
 
@@ -24,12 +25,6 @@ function TimeFirstFrame() {
         }
         return clear.call(this, mask);
     };
-}
-
-function Median(values) {
-    const sorted = [...values].sort((a, b) => a - b);
-    const middle = Math.floor(sorted.length / 2);
-    return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
 }
 
 async function Main() {

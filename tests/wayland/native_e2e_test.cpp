@@ -219,6 +219,21 @@ const ProgramPair kPairs[] = {{"Viewer", ViewerPath, QUORVEL_X11_VIEWER_PATH, QU
 
 struct SameAsX11 : ::testing::TestWithParam<ProgramPair> {};
 
+// The program's own text in out, as far as its run went: the viewer's
+// banner, or the tracing build's start-up lines and one block at start and
+// one after each frame. Gives the bytes after the last whole block (none for
+// the viewer).
+std::size_t ExpectOwnText(const std::string& program, const std::string& out) {
+    if (program == "Viewer") {
+        EXPECT_EQ(out, ExpectedBanner());
+        return 0;
+    }
+    const TraceReading reading = ReadTrace(out);
+    EXPECT_TRUE(reading.startupMatches && !reading.firstWrongByte) << Describe(reading, out);
+    EXPECT_EQ(reading.wholeBlocks, std::size_t{kLastFrame} + 1);
+    return reading.trailingBytes;
+}
+
 TEST_P(SameAsX11, FramesAndOutputAreTheX11BuildsAndEscapeEndsWithZero) {
     const ProgramRun native = RunOnWeston(GetParam().native(), {});
     const ProgramRun x11 = RunOnXvfb(GetParam().x11, {});
@@ -242,15 +257,7 @@ TEST_P(SameAsX11, FramesAndOutputAreTheX11BuildsAndEscapeEndsWithZero) {
 
     // The output byte for byte: the X11 build's, and the expected text.
     EXPECT_EQ(native.out, x11.out);
-    if (std::string(GetParam().name) == "Viewer") {
-        EXPECT_EQ(native.out, ExpectedBanner());
-    } else {
-        const TraceReading reading = ReadTrace(native.out);
-        EXPECT_TRUE(reading.startupMatches && !reading.firstWrongByte) << Describe(reading, native.out);
-        // One block at start, one after each frame.
-        EXPECT_EQ(reading.wholeBlocks, std::size_t{kLastFrame} + 1);
-        EXPECT_EQ(reading.trailingBytes, 0u);
-    }
+    EXPECT_EQ(ExpectOwnText(GetParam().name, native.out), 0u) << "bytes after the last whole block";
 }
 
 // The toplevel's names as weston knows them: the app_id that docks match to
@@ -266,13 +273,7 @@ TEST_P(SameAsX11, NamesTheToplevelAndEndsWithZeroOnTheCompositorsClose) {
     EXPECT_EQ(closed.logged[0], "app_id '" + std::string(GetParam().applicationId) + "' title '" + WindowTitle() + "'");
     EXPECT_EQ(closed.logged[1], "close");
     ExpectEndedWithZero(closed, "native Wayland build, closed by weston");
-    if (std::string(GetParam().name) == "Viewer") {
-        EXPECT_EQ(closed.out, ExpectedBanner());
-    } else {
-        const TraceReading reading = ReadTrace(closed.out);
-        EXPECT_TRUE(reading.startupMatches && !reading.firstWrongByte) << Describe(reading, closed.out);
-        EXPECT_EQ(reading.wholeBlocks, std::size_t{kLastFrame} + 1);
-    }
+    ExpectOwnText(GetParam().name, closed.out);
 }
 
 // What the compositor shows: weston's kiosk shell gives the toplevel the
