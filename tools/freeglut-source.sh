@@ -1,8 +1,31 @@
-# Sourced by tools/windows-deps.sh and tools/wayland-deps.sh: fetches the
-# upstream sources of Debian's freeglut source package with apt's source
-# client under a private configuration in DEPS/apt, so that the machine's own
-# apt set-up stays as it was, and unpacks them into DEPS/source/freeglut.
-#   fetch_freeglut_source DEPS
+# Sourced by tools/windows-deps.sh and tools/wayland-deps.sh: freeglut's
+# upstream sources, pinned by the SHA-256 of the upstream tarball, which is
+# the only file of Debian's freeglut source package that is used (Debian's
+# patches are for its own Linux packaging, and all of Debian's revisions of
+# one upstream version share the tarball). The tarball is fetched once into
+# build/freeglut-source/, the cache both ports read, with apt's source
+# client under a private configuration there, so that the machine's own apt
+# set-up stays as it was; it is checked against the pin whenever it is used.
+#   unpack_freeglut_source FOLDER    the pinned sources, fresh, in FOLDER
+
+freeglut_version=3.4.0
+freeglut_sha256=3c0bcb915d9b180a97edaebd011b7a1de54583a838644dcd42bb0ea0c6f3eaec
+freeglut_cache=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/build/freeglut-source
+freeglut_tarball=$freeglut_cache/freeglut_$freeglut_version.orig.tar.gz
+
+# What to do when the archive no longer gives the pinned tarball: the
+# programs of both ports and the Wayland patches depend on its contents.
+fail_freeglut_pin() {
+    {
+        echo "freeglut: $1"
+        echo "tools/freeglut-source.sh pins freeglut $freeglut_version, SHA-256 $freeglut_sha256."
+        echo "To move to the archive's freeglut: bring the patches in platform/wayland/patches/ up to date"
+        echo "for it, build and test the Windows and Wayland ports with it, then set freeglut_version and"
+        echo "freeglut_sha256 in tools/freeglut-source.sh to its version and its tarball's SHA-256."
+        echo "(A damaged download goes with rm -r build/freeglut-source.)"
+    } >&2
+    exit 1
+}
 
 # A source list with the addresses of the machine's Debian archives, the
 # suites and components it uses, as deb-src lines.
@@ -11,10 +34,12 @@ write_source_list() {
         awk -F'|' '$1 == "Debian" { print "deb-src " $2 " " $3 " " $4 }' | sort -u
 }
 
+# Downloads the pinned upstream version's source package with apt, which
+# checks its files against the archive's signed index, and keeps its
+# tarball in the cache once it matches the pin.
 fetch_freeglut_source() {
-    local deps=$1
-    local apt=$deps/apt
-    mkdir -p "$apt/lists/partial" "$apt/cache/archives/partial" "$apt/sources.list.d" "$deps/source"
+    local apt=$freeglut_cache/apt download=$freeglut_cache/download
+    mkdir -p "$apt/lists/partial" "$apt/cache/archives/partial" "$apt/sources.list.d"
     write_source_list >"$apt/sources.list"
     if [ ! -s "$apt/sources.list" ]; then
         # A machine whose package lists were cleaned knows its archives only
@@ -26,12 +51,35 @@ fetch_freeglut_source() {
     local options=(-o "Dir::Etc::SourceList=$apt/sources.list" -o "Dir::Etc::SourceParts=$apt/sources.list.d"
         -o "Dir::State::Lists=$apt/lists" -o "Dir::Cache=$apt/cache" -o "Debug::NoLocking=true" -o "APT::Sandbox::User=$(id -un)")
     apt-get "${options[@]}" -qq update
-    # Only the upstream tarball is unpacked: Debian's patches are for its own
-    # Linux packaging.
-    (cd "$deps/source" && apt-get "${options[@]}" -qq --download-only source freeglut)
-    local tarball
-    tarball=$(ls "$deps/source"/freeglut_*.orig.tar.* | head -n 1)
-    rm -rf "$deps/source/freeglut"
-    mkdir "$deps/source/freeglut"
-    tar -xf "$tarball" -C "$deps/source/freeglut" --strip-components=1
+    # Any Debian revision of the pinned upstream version ([epoch:]3.4.0-N).
+    local versions debian_version
+    versions=$(apt-cache "${options[@]}" showsrc freeglut | sed -n 's/^Version: //p' | sort -u)
+    debian_version=$(printf '%s\n' "$versions" | grep -E "^([0-9]+:)?${freeglut_version//./\\.}-" | head -n 1 || true)
+    [ -n "$debian_version" ] ||
+        fail_freeglut_pin "Debian's archives hold no source package of freeglut $freeglut_version, only: ${versions//$'\n'/ }."
+    rm -rf "$download"
+    mkdir -p "$download"
+    (cd "$download" && apt-get "${options[@]}" -qq --download-only source "freeglut=$debian_version")
+    local fetched=$download/${freeglut_tarball##*/}
+    [ -f "$fetched" ] ||
+        fail_freeglut_pin "freeglut $debian_version has no upstream tarball ${freeglut_tarball##*/}, but: $(cd "$download" && echo *)."
+    check_freeglut_tarball "$fetched"
+    mv "$fetched" "$freeglut_tarball"
+    rm -rf "$download"
+}
+
+check_freeglut_tarball() {
+    local actual
+    actual=$(sha256sum "$1" | cut -d ' ' -f 1)
+    [ "$actual" = "$freeglut_sha256" ] ||
+        fail_freeglut_pin "build/freeglut-source/${1#"$freeglut_cache/"} has SHA-256 $actual."
+}
+
+unpack_freeglut_source() {
+    local folder=$1
+    [ -f "$freeglut_tarball" ] || fetch_freeglut_source
+    check_freeglut_tarball "$freeglut_tarball"
+    rm -rf "$folder"
+    mkdir -p "$folder"
+    tar -xf "$freeglut_tarball" -C "$folder" --strip-components=1
 }

@@ -156,7 +156,7 @@ write_buildinfo() {
             dpkg-query -W -f='${db:Status-Abbrev}${binary:Package} (= ${Version})\n' "$package" 2>/dev/null |
                 sed -n 's/^ii  */ /p' || true
         done
-        local tarballs=("$checkout"/build/windows-deps/source/freeglut_*.orig.tar.*)
+        local tarballs=("$checkout"/build/freeglut-source/freeglut_*.orig.tar.*)
         if [ -d "$src/build/windows" ] && [ -f "${tarballs[0]}" ]; then
             say "Checksums-Sha256-Windows-Libraries:"
             (cd "$(dirname "${tarballs[0]}")" && sha256sum "$(basename "${tarballs[0]}")" | sed 's/^/ /')

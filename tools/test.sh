@@ -15,7 +15,7 @@ for preset in debug sanitize; do
     cmake --build --preset "$preset" -j "$(nproc)"
     ctest --preset "$preset"
 done
-# The native Wayland build: freeglut from Debian's source package with its
+# The native Wayland build: the pinned freeglut sources with its
 # Wayland backend and our patch, then its programs under weston against the
 # debug build's X11 programs on Xvfb, its GL call stream against theirs, and
 # its libraries.
@@ -30,7 +30,7 @@ cmake --preset web
 cmake --build --preset web -j "$(nproc)"
 ctest --preset web
 
-# The Windows build: cross-built with freeglut from Debian's source package,
+# The Windows build: cross-built with freeglut from the pinned sources,
 # its unit tests under Wine, then under Wine the end-to-end cases on its
 # programs, their resources, the zip, and the installer with the viewer it
 # installs.

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Builds what the Windows cross build links and that Debian ships no Windows
 # build of, into build/windows-deps/install (the windows preset looks there):
-# - freeglut, static, from Debian's source package (tools/freeglut-source.sh
-#   fetches it under a private apt configuration in build/windows-deps/apt);
+# - freeglut, static, from its pinned upstream sources (tools/freeglut-source.sh
+#   fetches them once into build/freeglut-source/ and checks them);
 # - GoogleTest for the unit tests, from the sources Debian's googletest
 #   package installs in /usr/src/googletest.
 # Needs what `tools/setup.sh windows` installs. Does nothing when both are
-# installed already; remove build/windows-deps to start again.
+# installed already, freeglut from the pinned sources; remove
+# build/windows-deps to start again.
 #   tools/windows-deps.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -29,6 +30,7 @@ build_freeglut() {
     cmake --build "$deps/freeglut-build" -j "$jobs" >/dev/null
     cmake --install "$deps/freeglut-build" >/dev/null
     install -D -m 644 "$deps/source/freeglut/COPYING" "$prefix/share/doc/freeglut/COPYING"
+    echo "$freeglut_sha256" >"$prefix/share/doc/freeglut/source.sha256"
 }
 
 build_googletest() {
@@ -38,9 +40,11 @@ build_googletest() {
     cmake --install "$deps/googletest-build" >/dev/null
 }
 
-if [ ! -e "$prefix/share/doc/freeglut/COPYING" ]; then
-    echo "freeglut for Windows: from Debian's source package into $prefix"
-    fetch_freeglut_source "$deps"
+# The SHA-256 of the sources it was built from, installed beside it, tells
+# whether the library installed is the pinned one.
+if [ "$(cat "$prefix/share/doc/freeglut/source.sha256" 2>/dev/null)" != "$freeglut_sha256" ]; then
+    echo "freeglut for Windows: freeglut $freeglut_version into $prefix"
+    unpack_freeglut_source "$deps/source/freeglut"
     build_freeglut
 fi
 if [ ! -e "$prefix/lib/cmake/GTest/GTestConfig.cmake" ]; then

@@ -1,6 +1,6 @@
 // Wayland: the application ID (xdg_toplevel's app_id) reaches the patched
 // freeglut through a variable it reads as it makes the window
-// (freeglut.patch, change 6); the ID must outlive the window.
+// (patches/06-app-id.patch); the ID must outlive the window.
 #include "platform.h"
 
 extern "C" const char* fgWaylandAppId;
