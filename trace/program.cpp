@@ -1,5 +1,5 @@
 // quorvel-trace: the viewer's window and frame with trace output and the keys
-// Escape (quit), m (bob), t (spin) and z (axis swing).
+// Escape (end the program), m (bob), t (spin) and z (axis swing).
 #include "program.h"
 
 #include <cstdio>

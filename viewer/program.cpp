@@ -1,4 +1,5 @@
-// The viewer: start-up, keys (Escape quits, r revolving, t spin) and banner.
+// The viewer: start-up, banner and the keys Escape (end the program),
+// r (revolving) and t (spin).
 #include "program.h"
 
 #include <cstdio>
