@@ -1,4 +1,4 @@
-# Sourced by tools/windows-deps.sh and tools/wayland-deps.sh: fetches the
+# Sourced by platform/windows/deps.sh and platform/wayland/deps.sh: fetches the
 # upstream sources of Debian's freeglut source package with apt's source
 # client under a private configuration in DEPS/apt, so that the machine's own
 # apt set-up stays as it was, and unpacks them into DEPS/source/freeglut.

@@ -7,9 +7,9 @@
 #   package installs in /usr/src/googletest.
 # Needs what `tools/setup.sh windows` installs. Does nothing when both are
 # installed already; remove build/windows-deps to start again.
-#   tools/windows-deps.sh
+#   platform/windows/deps.sh
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 root=$PWD
 deps=$root/build/windows-deps
 prefix=$deps/install
