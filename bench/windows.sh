@@ -18,7 +18,7 @@ echo "  Frames counted from the trace itself, one 1146-byte block a frame with s
 echo "  the same way for both builds, each in turn in the same 800 by 600 window after 30 frames of"
 echo "  warm-up. (The preloaded counter does not see a Windows program's buffer swaps.)"
 if [ ! -x "$windows_trace" ]; then
-    echo "  skipped: no $windows_trace (platform/windows/deps.sh, then the windows preset: see docs/testing.md)"
+    echo "  skipped: no $windows_trace (platform/windows/deps.sh, then the windows preset: see platform/windows/README.md)"
     exit 0
 fi
 
