@@ -87,7 +87,7 @@ use_web_build() {
     [ -e "$built" ] && return
     cmake --preset web >&2
     cmake --build --preset web >&2
-    (cd tests/web && npm ci --no-audit --no-fund --prefer-offline >&2)
+    (cd platform/web/tests && npm ci --no-audit --no-fund --prefer-offline >&2)
     : >"$built"
 }
 

@@ -9,7 +9,7 @@
 'use strict';
 
 const path = require('node:path');
-const { StartLighthouse, Scores, kPages, kFormFactors } = require('../tests/web/lighthouse');
+const { StartLighthouse, Scores, kPages, kFormFactors } = require('../platform/web/tests/lighthouse');
 const { Median } = require('./median');
 
 const kServings = [['gzip', true], ['plain', false]];

@@ -50,7 +50,7 @@ else
     done
 fi
 if [ ! -x "$wayland_build/bin/quorvel" ] || [ ! -e "$wayland_shim" ]; then
-    echo "  native Wayland build: skipped, none in $wayland_build (tools/wayland-deps.sh, then the wayland preset)"
+    echo "  native Wayland build: skipped, none in $wayland_build (platform/wayland/deps.sh, then the wayland preset)"
 else
     for program in quorvel quorvel-trace; do
         paired_rates "$program" native_run x11_beside_native "on X11 (Xvfb)" wayland "native Wayland" \

@@ -9,7 +9,7 @@
 'use strict';
 
 const path = require('node:path');
-const { LaunchBrowser } = require('../tests/web/browser');
+const { LaunchBrowser } = require('../platform/web/tests/browser');
 const { Median } = require('./median');
 
 const kThrottling = 4;

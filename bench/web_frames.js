@@ -11,7 +11,7 @@
 'use strict';
 
 const path = require('node:path');
-const { LaunchBrowser } = require('../tests/web/browser');
+const { LaunchBrowser } = require('../platform/web/tests/browser');
 
 const kWarmUpFrames = 300;
 

@@ -11,14 +11,14 @@ in_xvfb
 windows_build=$(realpath -m "${QUORVEL_WINDOWS_BUILD:-$repo/build/windows}")
 windows_trace=$windows_build/bin/quorvel-trace.exe
 wine_prefix=$windows_build/bench-wine-prefix
-wine_run=$repo/tests/wine/wine-run.sh
+wine_run=$repo/platform/windows/wine-run.sh
 
 section "Windows build under Wine against the Linux build: quorvel-trace, $rounds rounds of ${round_seconds} s (no target)"
 echo "  Frames counted from the trace itself, one 1146-byte block a frame with standard output to a file,"
 echo "  the same way for both builds, each in turn in the same 800 by 600 window after 30 frames of"
 echo "  warm-up. (The preloaded counter does not see a Windows program's buffer swaps.)"
 if [ ! -x "$windows_trace" ]; then
-    echo "  skipped: no $windows_trace (tools/windows-deps.sh, then the windows preset: see docs/testing.md)"
+    echo "  skipped: no $windows_trace (platform/windows/deps.sh, then the windows preset: see platform/windows/README.md)"
     exit 0
 fi
 

@@ -1,4 +1,4 @@
-# Sourced by tools/windows-deps.sh and tools/wayland-deps.sh: freeglut's
+# Sourced by platform/windows/deps.sh and platform/wayland/deps.sh: freeglut's
 # upstream sources, pinned by the SHA-256 of the upstream tarball, which is
 # the only file of Debian's freeglut source package that is used (Debian's
 # patches are for its own Linux packaging, and all of Debian's revisions of

@@ -85,11 +85,11 @@ build_cross_deb() {
 build_deb_arm64() { build_cross_deb arm64; }
 build_deb_armhf() { build_cross_deb armhf; }
 
-# freeglut for Windows is built once per checkout by tools/windows-deps.sh,
+# freeglut for Windows is built once per checkout by platform/windows/deps.sh,
 # as a library the programs link, and found there by the release's tree.
 windows_tree() {
     [ -f "$src/build/windows/CPackConfig.cmake" ] && return
-    (cd "$checkout" && logged windows tools/windows-deps.sh)
+    (cd "$checkout" && logged windows platform/windows/deps.sh)
     logged windows cmake --preset windows -S "$src" -DQUORVEL_BUILD_TESTS=OFF -DQUORVEL_BUILD_BENCHMARKS=OFF \
         -DCMAKE_FIND_ROOT_PATH="$checkout/build/windows-deps/install"
     logged windows cmake --build "$src/build/windows" -j "$jobs"
@@ -244,8 +244,8 @@ check() {
     # The freeglut that the Windows programs link is an input of the build,
     # made once in the checkout, outside the two builds.
     if [[ " ${selected[*]} " == *" windows-"* ]]; then
-        (cd "$checkout" && tools/windows-deps.sh >"$base/windows-deps.log" 2>&1) ||
-            { tail -n 40 "$base/windows-deps.log" >&2; say "FAILED: tools/windows-deps.sh" >&2; exit 1; }
+        (cd "$checkout" && platform/windows/deps.sh >"$base/windows-deps.log" 2>&1) ||
+            { tail -n 40 "$base/windows-deps.log" >&2; say "FAILED: platform/windows/deps.sh" >&2; exit 1; }
     fi
     # reprotest starts the first build's clock at the newest time in its
     # source folder: the commit's.

@@ -13,7 +13,7 @@
 # headless backend and Xwayland, and the Wayland client library, for the
 # tests and benchmarks under a Wayland compositor; xwd and xdpyinfo for
 # pictures of windows and for the display there; for the native Wayland
-# build, what tools/wayland-deps.sh builds freeglut with and libweston's
+# build, what platform/wayland/deps.sh builds freeglut with and libweston's
 # headers for the tests' keyboard module), release (what tools/release.sh
 # --check needs besides the builds: reprotest with disorderfs, FUSE, a faked
 # clock and the locale sources for the second build's variations, diffoscope

@@ -19,7 +19,7 @@ done
 # Wayland backend and our patch, then its programs under weston against the
 # debug build's X11 programs on Xvfb, its GL call stream against theirs, and
 # its libraries.
-tools/wayland-deps.sh
+platform/wayland/deps.sh
 cmake --preset wayland
 cmake --build --preset wayland -j "$(nproc)"
 ctest --preset wayland
@@ -34,7 +34,7 @@ ctest --preset web
 # its unit tests under Wine, then under Wine the end-to-end cases on its
 # programs, their resources, the zip, and the installer with the viewer it
 # installs.
-tools/windows-deps.sh
+platform/windows/deps.sh
 cmake --preset windows
 cmake --build --preset windows -j "$(nproc)"
 ctest --preset windows

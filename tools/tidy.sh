@@ -81,7 +81,8 @@ check() {
 }
 
 extra=()
-mapfile -t sources < <(find scene viewer trace platform/none platform/x11 -name '*.cpp' | sort)
+# A platform folder's tests/ are the port's test cases, not its sources.
+mapfile -t sources < <(find scene viewer trace platform/none platform/x11 -path '*/tests' -prune -o -name '*.cpp' -print | sort)
 check "scene/, viewer/, trace/ and the Linux platform folders" "$build" "${sources[@]}"
 
 left_out=()
@@ -98,7 +99,7 @@ for platform in wayland windows web; do
     esac
     extra=()
     [ -z "$arguments" ] || mapfile -t extra <<<"$arguments"
-    mapfile -t sources < <(find "platform/$platform" -name '*.cpp' | sort)
+    mapfile -t sources < <(find "platform/$platform" -path '*/tests' -prune -o -name '*.cpp' -print | sort)
     check "platform/$platform/" "$tree" "${sources[@]}"
 done
 

@@ -1,5 +1,5 @@
 # GLUT::GLUT for the native Wayland build: the static freeglut that
-# tools/wayland-deps.sh builds with its Wayland backend, found in
+# platform/wayland/deps.sh builds with its Wayland backend, found in
 # CMAKE_PREFIX_PATH (the wayland preset names build/wayland-deps/install),
 # with the libraries it calls itself: wayland-client, wayland-egl and
 # wayland-cursor, xkbcommon, EGL and libm. freeglut's own CMake package
@@ -14,7 +14,7 @@ if(NOT GLUT_INCLUDE_DIR OR NOT GLUT_glut_LIBRARY OR NOT QUORVEL_FREEGLUT_DEPS_FO
     set(GLUT_FOUND FALSE)
     if(GLUT_FIND_REQUIRED)
         message(FATAL_ERROR "freeglut for Wayland not found in CMAKE_PREFIX_PATH (${CMAKE_PREFIX_PATH}), or its "
-            "libraries missing: run tools/setup.sh build wayland && tools/wayland-deps.sh")
+            "libraries missing: run tools/setup.sh build wayland && platform/wayland/deps.sh")
     endif()
     return()
 endif()

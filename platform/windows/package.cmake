@@ -19,7 +19,7 @@ function(quorvel_windows_text source destination name)
 endfunction()
 
 quorvel_windows_text(${CMAKE_CURRENT_LIST_DIR}/README.txt . README.txt)
-# The licences: Quorvel's, and freeglut's, which tools/windows-deps.sh
+# The licences: Quorvel's, and freeglut's, which platform/windows/deps.sh
 # installs beside the library.
 quorvel_windows_text(${PROJECT_SOURCE_DIR}/LICENSE licences quorvel.txt)
 get_filename_component(QUORVEL_FREEGLUT_PREFIX "${FreeGLUT_DIR}/../../.." ABSOLUTE)

@@ -1,7 +1,7 @@
 # Cross build for 64-bit Windows with Debian's mingw-w64 compilers (the
 # POSIX thread model, whose C++ library has the std::mutex GoogleTest uses).
 # Libraries and headers come only from the mingw-w64 tree and the prefixes in
-# CMAKE_FIND_ROOT_PATH (tools/windows-deps.sh installs freeglut and GoogleTest
+# CMAKE_FIND_ROOT_PATH (platform/windows/deps.sh installs freeglut and GoogleTest
 # into one); programs such as Wine are the build machine's own.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)

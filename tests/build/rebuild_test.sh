@@ -9,7 +9,7 @@
 # outputs are rewritten only when their content changes, so the files are
 # changed rather than touched. The Windows tree is made at a version whose
 # three parts differ, where the programs' version information is checked by
-# tests/wine/resources_test.sh before any file is changed.
+# platform/windows/tests/wine/resources_test.sh before any file is changed.
 #   tests/build/rebuild_test.sh windows|web|x11 CHECKOUT SCRATCH
 set -euo pipefail
 kind=$1 checkout=$2 scratch=$3
@@ -56,7 +56,7 @@ tree=$src/build/$preset
 stage=$scratch/stage
 rm -rf "$scratch"
 mkdir -p "$src"
-tar -C "$checkout" --exclude=./build --exclude=./.git --exclude=./tests/web/node_modules -cf - . | tar -C "$src" -xf -
+tar -C "$checkout" --exclude=./build --exclude=./.git --exclude=./platform/web/tests/node_modules -cf - . | tar -C "$src" -xf -
 cmake --preset "$preset" -S "$src" -DQUORVEL_BUILD_TESTS=OFF -DQUORVEL_BUILD_BENCHMARKS=OFF "${options[@]}" \
     >"$scratch/configure.log" 2>&1 || { cat "$scratch/configure.log"; exit 1; }
 
@@ -97,7 +97,7 @@ change() {
 
 build
 if [ "$kind" = windows ]; then
-    "$checkout/tests/wine/resources_test.sh" "$tree/bin" 2.7.4 "$src/LICENSE" "$src"
+    "$checkout/platform/windows/tests/wine/resources_test.sh" "$tree/bin" 2.7.4 "$src/LICENSE" "$src"
 fi
 all_outputs=()
 for entry in "${cases[@]}"; do

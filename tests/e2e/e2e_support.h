@@ -67,8 +67,8 @@ TraceReading WaitForTraceBlocks(const std::filesystem::path& file, std::size_t b
 
 // An X server of the test's own and a connection to it, made in that order.
 // The cases name it `Desktop`, which desktop.h of the folder that their build
-// puts on the include path defines: on_xvfb/ (an Xvfb) or on_xwayland/ (weston
-// with Xwayland).
+// puts on the include path defines: on_xvfb/ (an Xvfb) or
+// platform/x11/tests/on_xwayland/ (weston with Xwayland).
 template <typename Server>
 struct DesktopOn {
     Server server;

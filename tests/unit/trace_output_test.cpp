@@ -1,5 +1,5 @@
 // The tracing build's end when its reader has gone: through a pipe, the
-// POSIX way (the Windows build's counterparts are in tests/windows/).
+// POSIX way (the Windows build's counterparts are in platform/windows/tests/unit/).
 #include <gtest/gtest.h>
 #include <unistd.h>
 

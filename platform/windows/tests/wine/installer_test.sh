@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The Windows installer in a Wine prefix of its own, in two steps around the
 # checks of the installed viewer:
-#   tests/wine/installer_test.sh install WINDOWS_BUILD WINE_RUN PREFIX VERSION
-#   tests/wine/installer_test.sh uninstall WINDOWS_BUILD WINE_RUN PREFIX VERSION
+#   platform/windows/tests/wine/installer_test.sh install WINDOWS_BUILD WINE_RUN PREFIX VERSION
+#   platform/windows/tests/wine/installer_test.sh uninstall WINDOWS_BUILD WINE_RUN PREFIX VERSION
 # install makes the prefix anew, builds the installer with CPack from the
 # Windows build tree, runs it silently (/S), and checks the files under
 # Program Files, the Start menu entries and the uninstall entry of Add or

@@ -1,7 +1,7 @@
 // A page that holds the web platform's display lists to GL's rules with
 // lists of its own, beyond what the two programs use, reading the results
 // back with glReadPixels. Prints "ok NAME" or "not ok NAME" per check, then
-// "checks N". The browser tests open it (tests/web/lists.test.js).
+// "checks N". The browser tests open it (platform/web/tests/lists.test.js).
 #include <GL/glut.h>
 
 #include <cstdio>

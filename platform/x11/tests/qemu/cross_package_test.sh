@@ -4,7 +4,7 @@
 # this machine, its architecture, its programs' machine (and on armhf their
 # ARM attributes), its file list and its Depends line, and that the packages
 # of ARCHITECTURE installed here satisfy every Depends.
-#   tests/qemu/cross_package_test.sh ARCHITECTURE CROSS_BUILD NATIVE_BUILD SOURCE_DIR CPACK EMULATOR...
+#   platform/x11/tests/qemu/cross_package_test.sh ARCHITECTURE CROSS_BUILD NATIVE_BUILD SOURCE_DIR CPACK EMULATOR...
 set -euo pipefail
 architecture=$1
 cross_build=$(realpath "$2")

@@ -56,7 +56,7 @@ function ChangedSite(site, scratch, heading) {
     const text = fs.readFileSync(index, 'utf8');
     if (!text.includes('<h1>Quorvel</h1>')) throw new Error('the index has no <h1>Quorvel</h1> to change');
     fs.writeFileSync(index, text.replace('<h1>Quorvel</h1>', `<h1>${heading}</h1>`));
-    const app = path.resolve(__dirname, '..', '..', 'platform', 'web', 'app');
+    const app = path.resolve(__dirname, '..', 'app');
     execFileSync(Setting('QUORVEL_CMAKE'), [`-DSITE=${changed}`, `-DTEMPLATE=${path.join(app, 'service-worker.js.in')}`,
         `-DFILES=${WorkerFacts(site).files.join(',')}`, '-P', path.join(app, 'service-worker.cmake')], { stdio: 'inherit' });
     return changed;

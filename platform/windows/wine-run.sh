@@ -4,8 +4,8 @@
 # off and without its menu builder, which would copy the prefix's Start menu
 # entries into the desktop menus of the user's home; the program's status is
 # this script's.
-#   tests/wine/wine-run.sh [--own-server] PREFIX PROGRAM.exe [ARGUMENT...]
-#   tests/wine/wine-run.sh --fresh PREFIX
+#   platform/windows/wine-run.sh [--own-server] PREFIX PROGRAM.exe [ARGUMENT...]
+#   platform/windows/wine-run.sh --fresh PREFIX
 # --own-server first stops whatever still runs in the prefix, so that the
 # program gets a Wine server and desktop of its own on the current DISPLAY:
 # for tests that run one at a time, each on an X server of its own.

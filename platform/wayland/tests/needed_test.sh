@@ -3,7 +3,7 @@
 # Wayland client, EGL and GLVND's libOpenGL, and no X11 library, no GLX and
 # no libGL (which brings GLX). Mesa's EGL may still load X client libraries
 # as it runs; that is Mesa's choice, not the programs'.
-#   tests/wayland/needed_test.sh PROGRAM...
+#   platform/wayland/tests/needed_test.sh PROGRAM...
 set -euo pipefail
 failures=0
 for program in "$@"; do

@@ -5,13 +5,13 @@
 # docs/quorvel.png shows from the desktop; and docs/quorvel-no-webgl.png,
 # what the page says in a browser that offers no WebGL. Builds the web preset first and
 # needs tools/setup.sh web.
-#   tools/web-screenshot.sh
+#   platform/web/screenshot.sh
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 cmake --preset web >/dev/null
 cmake --build --preset web
-(cd tests/web && npm ci --no-audit --no-fund --prefer-offline)
-node tests/web/page_screenshot.js build/web/bin/quorvel.html 40 docs/quorvel-web.png
-node tests/web/page_screenshot.js build/web/bin/quorvel.html 40 docs/quorvel-phone.png phone
-node tests/web/page_screenshot.js build/web/bin/quorvel.html 40 docs/quorvel-no-webgl.png no-webgl
+(cd platform/web/tests && npm ci --no-audit --no-fund --prefer-offline)
+node platform/web/tests/page_screenshot.js build/web/bin/quorvel.html 40 docs/quorvel-web.png
+node platform/web/tests/page_screenshot.js build/web/bin/quorvel.html 40 docs/quorvel-phone.png phone
+node platform/web/tests/page_screenshot.js build/web/bin/quorvel.html 40 docs/quorvel-no-webgl.png no-webgl
 ls -l docs/quorvel-web.png docs/quorvel-phone.png docs/quorvel-no-webgl.png

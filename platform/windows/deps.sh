@@ -8,9 +8,9 @@
 # Needs what `tools/setup.sh windows` installs. Does nothing when both are
 # installed already, freeglut from the pinned sources; remove
 # build/windows-deps to start again.
-#   tools/windows-deps.sh
+#   platform/windows/deps.sh
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 root=$PWD
 deps=$root/build/windows-deps
 prefix=$deps/install

@@ -8,9 +8,9 @@
 # Needs what `tools/setup.sh build wayland` installs. Does nothing when it is
 # installed already from the same sources and patches; remove
 # build/wayland-deps to start again.
-#   tools/wayland-deps.sh
+#   platform/wayland/deps.sh
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 root=$PWD
 deps=$root/build/wayland-deps
 prefix=$deps/install

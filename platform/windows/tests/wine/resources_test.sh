@@ -4,7 +4,7 @@
 # of the Properties dialog; and the manifest that makes the program aware of
 # each monitor's DPI. Also what makes the programs the same bytes for every
 # build of a commit: no time stamp in the PE header, no path of the checkout.
-#   tests/wine/resources_test.sh PROGRAM_DIR VERSION LICENSE CHECKOUT
+#   platform/windows/tests/wine/resources_test.sh PROGRAM_DIR VERSION LICENSE CHECKOUT
 set -euo pipefail
 programs=$1 version=$2 licence=$3 checkout=$4
 tools=x86_64-w64-mingw32

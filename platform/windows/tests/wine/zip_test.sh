@@ -4,7 +4,7 @@
 # Windows' line endings on every line, and the unpacked
 # quorvel-trace.exe starts in a Wine prefix that has nothing else installed
 # and prints the same first bytes as the Linux build.
-#   tests/wine/zip_test.sh WINDOWS_BUILD LINUX_TRACE WINE_RUN PREFIX SOURCE_DIR
+#   platform/windows/tests/wine/zip_test.sh WINDOWS_BUILD LINUX_TRACE WINE_RUN PREFIX SOURCE_DIR
 set -euo pipefail
 windows_build=$1 linux_trace=$2 wine_run=$3 prefix=$4 source_dir=$5
 scratch=$(mktemp -d)

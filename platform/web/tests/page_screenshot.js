@@ -4,7 +4,7 @@
 // each, touch), and the picture is kept in CSS pixels. With "no-webgl" the
 // browser offers no WebGL, and the picture is what the page says instead
 // (there is no frame to wait for).
-//   node tests/web/page_screenshot.js PAGE FRAME OUTPUT.png [phone|no-webgl]
+//   node platform/web/tests/page_screenshot.js PAGE FRAME OUTPUT.png [phone|no-webgl]
 'use strict';
 
 const path = require('node:path');
