@@ -13,7 +13,8 @@ void Frame() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    OpenWindow(&argc, argv, {"quorvel-clear-swap", "Quorvel-clear-swap"});
+    // No application ID of its own: the toolkit's default names the window.
+    OpenWindow(&argc, argv, {"quorvel-clear-swap", "Quorvel-clear-swap", nullptr});
     SetRenderState();
     glutDisplayFunc(Frame);
     glutIdleFunc(Frame);
