@@ -344,18 +344,16 @@ int LayerFormat(std::string& output, const char* format, ...) {
     return written;
 }
 
-int LibraryFormatList(std::string& output, const char* format, va_list arguments) {
-    char text[256];
-    const int written = std::vsnprintf(text, sizeof text, format, arguments);
-    output.assign(text, static_cast<std::size_t>(written));
-    return written;
-}
-
 int LibraryFormat(std::string& output, const char* format, ...) {
+    char text[256];
     va_list arguments;
     va_start(arguments, format);
-    const int written = LibraryFormatList(output, format, arguments);
+    // va_start has just set it; clang-tidy 14's analyzer loses that in some
+    // runs over several files.
+    // NOLINTNEXTLINE(clang-analyzer-valist.Uninitialized)
+    const int written = std::vsnprintf(text, sizeof text, format, arguments);
     va_end(arguments);
+    output.assign(text, static_cast<std::size_t>(written));
     return written;
 }
 
