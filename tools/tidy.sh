@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs clang-tidy with the checks of .clang-tidy over the sources of scene/,
-# viewer/, trace/ and the Linux build's platform folders, with the compile
+# viewer/, trace/, the Linux build's platform folders and the web layer's
+# native tests (platform/web/tests/native/), with the compile
 # commands that a configured build exports; then over platform/wayland/,
 # platform/windows/ and platform/web/ with the compile commands of the
 # wayland, windows and web presets' trees, the last two each parsed for its
@@ -81,9 +82,12 @@ check() {
 }
 
 extra=()
-# A platform folder's tests/ are the port's test cases, not its sources.
-mapfile -t sources < <(find scene viewer trace platform/none platform/x11 -path '*/tests' -prune -o -name '*.cpp' -print | sort)
-check "scene/, viewer/, trace/ and the Linux platform folders" "$build" "${sources[@]}"
+# A platform folder's tests/ are the port's test cases, not its sources; the
+# web layer's native tests are built by the Linux build, not the web one.
+native_web_tests=platform/web/tests/native
+mapfile -t sources < <({ find scene viewer trace platform/none platform/x11 -path '*/tests' -prune -o -name '*.cpp' -print
+    find "$native_web_tests" -name '*.cpp'; } | sort)
+check "scene/, viewer/, trace/, the Linux platform folders and $native_web_tests/" "$build" "${sources[@]}"
 
 left_out=()
 for platform in wayland windows web; do

@@ -6,20 +6,18 @@
 // mode the programs ask for).
 #include <GL/gl.h>
 
+#include "own_gl.h"
+
 namespace {
 
 bool WebGLHas(GLenum capability) { return capability == GL_DEPTH_TEST || capability == GL_BLEND; }
 
 }  // namespace
 
-// WebGL's own enable, imported from the toolkit's JavaScript under its GL
-// name but called here by another, so that this file can define glEnable.
-extern "C" __attribute__((import_module("env"), import_name("glEnable"))) void WebGLEnable(GLenum capability);
-
 extern "C" {
 
 void glEnable(GLenum capability) {
-    if (WebGLHas(capability)) WebGLEnable(capability);
+    if (WebGLHas(capability)) EnableInWebGL(capability);
 }
 
 void glPointSize(GLfloat) {}

@@ -1,17 +1,14 @@
-// The browser: printf for the conversions the programs use, %s, %d and %%,
-// written to standard output with fwrite, so that the pages carry no copy of
-// the C library's whole formatter (about a tenth of their WebAssembly). A
-// conversion of any other kind is written out as it stands in the format.
-// The build turns off the compiler's own rewriting of printf calls for the
-// browser, which would otherwise call the C library's directly.
-#include <cstdarg>
-#include <cstdio>
+// The browser's printf for the conversions the programs use, %s, %d and %%,
+// so that the pages carry no copy of the C library's whole formatter (about
+// a tenth of their WebAssembly). A conversion of any other kind is written
+// out as it stands in the format. The global printf that calls this, and
+// the write to standard output, are in printf.cpp, so that the native unit
+// tests can run this formatter without taking the place of their own printf.
+#include "formatted_output.h"
+
 #include <cstring>
 
 namespace {
-
-// Writes length bytes; tells whether they all went.
-bool Write(const char* text, std::size_t length) { return std::fwrite(text, 1, length, stdout) == length; }
 
 // The decimal digits of value, with a minus sign when it is negative.
 std::size_t Decimal(int value, char (&digits)[12]) {
@@ -28,8 +25,8 @@ std::size_t Decimal(int value, char (&digits)[12]) {
     return length;
 }
 
-// Writes format with its conversions filled in from arguments; the count of
-// bytes written, or -1 when a write failed.
+}  // namespace
+
 int WriteFormatted(const char* format, va_list arguments) {
     std::size_t written = 0;
     bool failed = false;
@@ -40,33 +37,23 @@ int WriteFormatted(const char* format, va_list arguments) {
         if (conversion == 's') {
             const char* text = va_arg(arguments, const char*);
             length = std::strlen(text);
-            failed = !Write(text, length);
+            failed = !WriteOutput(text, length);
             at += 2;
         } else if (conversion == 'd') {
             char digits[12];
             length = Decimal(va_arg(arguments, int), digits);
-            failed = !Write(digits, length);
+            failed = !WriteOutput(digits, length);
             at += 2;
         } else if (conversion == '%') {
             length = 1;
-            failed = !Write(at, 1);
+            failed = !WriteOutput(at, 1);
             at += 2;
         } else {
             length = length == 0 ? 1 : length;  // a lone % or one of another kind, as it stands
-            failed = !Write(at, length);
+            failed = !WriteOutput(at, length);
             at += length;
         }
         written += length;
     }
     return failed ? -1 : static_cast<int>(written);
-}
-
-}  // namespace
-
-extern "C" int printf(const char* format, ...) {
-    va_list arguments;
-    va_start(arguments, format);
-    const int written = WriteFormatted(format, arguments);
-    va_end(arguments);
-    return written;
 }

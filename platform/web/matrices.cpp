@@ -1,13 +1,12 @@
 // The modelview and projection matrices and their stacks. The arithmetic is
 // the desktop GL's, in the same single precision and the same order of
 // operations, so that a vertex lands where it does on the desktop: a
-// translation adds to the last column, a rotation is built from the sine and
-// cosine of the angle taken in double precision, and each product is summed
-// term by term from the first. Stacks are as deep as the desktop's (32); a
-// push onto a full stack or a pop of the last matrix changes nothing, as GL
-// refuses them.
+// translation adds to the last column, a rotation is built from the single
+// precision sine and cosine of the angle in radians rounded to single
+// precision (Mesa's sinf and cosf), and each product is summed term by term
+// from the first. Stacks are as deep as the desktop's (32); a push onto a
+// full stack or a pop of the last matrix changes nothing, as GL refuses them.
 #include <GL/gl.h>
-#include <emscripten.h>
 
 #include <array>
 #include <cmath>
@@ -54,10 +53,9 @@ void MultiplyCurrent(const Matrix& m) {
 
 }  // namespace
 
-// clang-format off
-EM_JS(double, BrowserSine, (double radians), { return Math.sin(radians); });
-EM_JS(double, BrowserCosine, (double radians), { return Math.cos(radians); });
-// clang-format on
+const GLfloat* MatrixStackTop(GLenum mode) {
+    return (mode == GL_PROJECTION ? projection : modelView).Top().data();
+}
 
 const GLfloat* ModelViewProjection() {
     if (productStale) product = Multiply(projection.Top(), modelView.Top());
@@ -110,8 +108,9 @@ void glTranslatef(GLfloat x, GLfloat y, GLfloat z) {
 // name a direction turns nothing, as does an angle of 0.
 void glRotatef(GLfloat angle, GLfloat x, GLfloat y, GLfloat z) {
     if (angle == 0.0f) return;
-    const auto s = static_cast<GLfloat>(BrowserSine(angle * M_PI / 180.0));
-    const auto c = static_cast<GLfloat>(BrowserCosine(angle * M_PI / 180.0));
+    const auto radians = static_cast<GLfloat>(angle * M_PI / 180.0);  // as Mesa hands it to sinf and cosf
+    const GLfloat s = SingleSine(radians);
+    const GLfloat c = SingleCosine(radians);
     Matrix m = kIdentity;
     auto at = [&m](int row, int column) -> GLfloat& {
         return m[static_cast<std::size_t>(column) * 4 + static_cast<std::size_t>(row)];

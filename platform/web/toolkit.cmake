@@ -14,9 +14,9 @@ set(CMAKE_EXECUTABLE_SUFFIX .html)
 
 # The pages are small: the code optimised for size across all of it, with
 # no C++ exceptions or run-time types, which the programs never use, and
-# printf calls left to the web platform's own (platform/web/
-# formatted_output.cpp); each page's scripts minified as it is linked
-# (platform/web/link-page.cmake, the linker's launcher).
+# printf calls left to the web platform's own (platform/web/printf.cpp);
+# each page's scripts minified as it is linked (platform/web/link-page.cmake,
+# the linker's launcher).
 add_compile_options(-Oz -flto -fno-exceptions -fno-rtti -fno-builtin-printf)
 add_link_options(-Oz -flto)
 find_program(QUORVEL_TERSER terser)

@@ -1,13 +1,31 @@
-// The one WebGL draw of the own GL layer: a block's triangles in a buffer,
-// each vertex with its position and colour, through a shader pair that
-// transforms the position by the matrix handed in and fills with the colour.
-// The shaders, the buffer and the vertex layout are made at the first draw
-// and kept on the context; WebGL's other state (depth test, blending, the
-// clear colour, the viewport) is set by the programs' own calls.
+// What the own GL layer takes from the page's JavaScript: the sine and
+// cosine (in double precision, and rounded to single), WebGL's enable, and
+// its one WebGL draw. They are kept in this one
+// file so that the rest of the layer is plain C++, which the native unit
+// tests (platform/web/tests/native/) compile with their own definitions of
+// these functions in place of this file. The functions written in
+// JavaScript are not definitions that the linker looks for in a library:
+// they come with DrawTriangles and EnableInWebGL, which every program that
+// draws calls.
+//
+// The draw: a block's triangles in a buffer, each vertex with its position
+// and colour, through a shader pair that transforms the position by the
+// matrix handed in and fills with the colour. The shaders, the buffer and
+// the vertex layout are made at the first draw and kept on the context;
+// WebGL's other state (depth test, blending, the clear colour, the
+// viewport) is set by the programs' own calls.
 #include <GL/gl.h>
 #include <emscripten.h>
 
 #include "own_gl.h"
+
+// clang-format off
+EM_JS(double, BrowserSine, (double radians), { return Math.sin(radians); });
+EM_JS(double, BrowserCosine, (double radians), { return Math.cos(radians); });
+// clang-format on
+
+GLfloat SingleSine(GLfloat radians) { return static_cast<GLfloat>(BrowserSine(radians)); }
+GLfloat SingleCosine(GLfloat radians) { return static_cast<GLfloat>(BrowserCosine(radians)); }
 
 namespace {
 
@@ -51,3 +69,10 @@ void DrawTriangles(const GLfloat* vertices, int count, const GLfloat* transform)
     prepared = true;
     DrawWithWebGL(vertices, count * kFloatsPerVertex, transform);
 }
+
+// WebGL's own enable, imported from the toolkit's JavaScript under its GL
+// name but called here by another, so that capabilities.cpp can define
+// glEnable.
+extern "C" __attribute__((import_module("env"), import_name("glEnable"))) void WebGLEnable(GLenum capability);
+
+void EnableInWebGL(GLenum capability) { WebGLEnable(capability); }
