@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
     // they start.
     if (!GTEST_FLAG_GET(list_tests)) {
         if (const auto missing = MissingForThisRun()) {
-            std::printf("SKIPPED: %s; build or install it to run these cases\n", missing->c_str());
+            std::printf("SKIPPED: %s\n", missing->c_str());
             return kSkipped;
         }
         EnterUserNamespaceForXwayland(original);

@@ -10,8 +10,8 @@ while [ "$1" != -- ]; do
     needed=$1
     shift
     case $needed in
-    */*) [ -e "$needed" ] || { echo "SKIPPED: $needed does not exist; build or install it to run this test"; exit 77; } ;;
-    *) command -v "$needed" >/dev/null || { echo "SKIPPED: $needed is not installed (not found on PATH)"; exit 77; } ;;
+    */*) [ -e "$needed" ] || { echo "SKIPPED: $needed does not exist: build that tree to run this test"; exit 77; } ;;
+    *) command -v "$needed" >/dev/null || { echo "SKIPPED: $needed is not installed (not found on PATH): install it to run this test"; exit 77; } ;;
     esac
 done
 shift

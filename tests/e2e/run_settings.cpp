@@ -86,15 +86,15 @@ std::optional<std::string> MissingForThisRun() {
     if (!run.programs.empty()) {
         for (const char* program : {"quorvel", "quorvel-trace"}) {
             const std::filesystem::path file = std::filesystem::path(run.programs) / (program + run.suffix);
-            if (!std::filesystem::exists(file)) return file.string() + " does not exist";
+            if (!std::filesystem::exists(file)) return file.string() + " does not exist: build that tree to run these cases";
         }
     }
     std::vector<std::string> programs = run.needs;
     if (!run.runner.empty()) programs.insert(programs.begin(), run.runner.front());
     for (const std::string& program : programs) {
         if (ProgramFound(program)) continue;
-        if (program.find('/') != std::string::npos) return program + " is not there, or not executable";
-        return program + " is not installed (not found on PATH)";
+        if (program.find('/') != std::string::npos) return program + " is missing or not executable";
+        return program + " is not installed (not found on PATH): install it to run these cases";
     }
     return std::nullopt;
 }

@@ -42,5 +42,5 @@ const RunSettings& ThisRun();
 void SetThisRun(RunSettings settings);
 
 // Why this run cannot start its programs, when they or a program its runner
-// needs are absent: e.g. "build/windows/bin/quorvel.exe does not exist".
+// needs are absent: e.g. "build/windows/bin/quorvel.exe does not exist: ...".
 std::optional<std::string> MissingForThisRun();
