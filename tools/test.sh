@@ -10,6 +10,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/setup.sh build test wayland windows web arm64 armhf release
+# Every tree is built here: a test of another tree's programs that finds them
+# or their runner missing fails instead of skipping.
+export QUORVEL_REQUIRE_ALL_TREES=1
 
 # The Windows build (cross-built with freeglut from Debian's source package)
 # and the arm64 and armhf builds, each with its unit tests under Wine or

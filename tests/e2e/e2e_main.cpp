@@ -17,6 +17,13 @@ namespace {
 // What CTest counts as a skipped test (SKIP_RETURN_CODE).
 constexpr int kSkipped = 77;
 
+// Where every tree is built, as tools/test.sh builds them, a run without its
+// programs or runner is a fault, not a skip.
+bool EveryTreeRequired() {
+    const char* required = std::getenv("QUORVEL_REQUIRE_ALL_TREES");
+    return required != nullptr && *required != '\0';
+}
+
 // Weston's Xwayland needs a mount and network namespace of the test's own
 // (weston_server.h), which root makes itself; another user's run starts
 // again as root of a user namespace, where it can.
@@ -45,6 +52,10 @@ int main(int argc, char** argv) {
     // they start.
     if (!GTEST_FLAG_GET(list_tests)) {
         if (const auto missing = MissingForThisRun()) {
+            if (EveryTreeRequired()) {
+                std::printf("FAILED: %s (QUORVEL_REQUIRE_ALL_TREES is set)\n", missing->c_str());
+                return 1;
+            }
             std::printf("SKIPPED: %s\n", missing->c_str());
             return kSkipped;
         }

@@ -58,7 +58,9 @@ ParsedSettings ParseRunSettings(const std::vector<std::string>& arguments) {
         } else if (const auto suffix = OptionValue(argument, "suffix")) {
             settings.suffix = *suffix;
         } else if (const auto slowdown = OptionValue(argument, "slowdown")) {
-            settings.slowdown = std::atoi(slowdown->c_str());
+            const bool digits = !slowdown->empty() && slowdown->size() < 6 &&
+                                slowdown->find_first_not_of("0123456789") == std::string::npos;
+            settings.slowdown = digits ? std::stoi(*slowdown) : 0;
             if (settings.slowdown < 1) {
                 parsed.error = "--slowdown is a whole number from 1, not " + *slowdown;
                 return parsed;
