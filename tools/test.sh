@@ -1,15 +1,33 @@
 #!/usr/bin/env bash
-# Builds Quorvel and runs every test: the debug build's suite (with the
-# package test and the cases under Xwayland in weston), the same suite under
-# AddressSanitizer and UndefinedBehaviorSanitizer, the native Wayland build
-# and its tests under weston, the web pages and their tests in headless
-# Chromium; then the Windows build and its tests under Wine, and clang-tidy
-# over the sources of every platform; then the arm64 and armhf builds and
-# their tests under qemu; last, the release built twice and compared byte for
-# byte.
+# Builds Quorvel and runs every test: first the Windows, arm64 and armhf
+# builds with their unit tests under Wine and qemu; then the debug build's
+# suite (with the package test, the cases under Xwayland in weston, and the
+# cases, package and resource tests of those builds' programs under Wine and
+# qemu), the suite under AddressSanitizer and UndefinedBehaviorSanitizer, the
+# native Wayland build and its tests under weston, the web pages and their
+# tests in headless Chromium; clang-tidy over the sources of every platform;
+# last, the release built twice and compared byte for byte.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/setup.sh build test wayland windows web arm64 armhf release
+# Every tree is built here: a test of another tree's programs that finds them
+# or their runner missing fails instead of skipping.
+export QUORVEL_REQUIRE_ALL_TREES=1
+
+# The Windows build (cross-built with freeglut from the pinned sources)
+# and the arm64 and armhf builds, each with its unit tests under Wine or
+# qemu. The debug build's suite runs the rest of their tests from their
+# trees: under Wine the end-to-end cases on the Windows programs, their
+# resources, the zip, and the installer with the viewer it installs; under
+# qemu the end-to-end cases on the ARM programs, their windows and GL calls
+# against this machine's, and their packages.
+platform/windows/deps.sh
+for preset in windows arm64 armhf; do
+    cmake --preset "$preset"
+    cmake --build --preset "$preset" -j "$(nproc)"
+    ctest --preset "$preset"
+done
+
 for preset in debug sanitize; do
     cmake --preset "$preset"
     cmake --build --preset "$preset" -j "$(nproc)"
@@ -30,34 +48,9 @@ cmake --preset web
 cmake --build --preset web -j "$(nproc)"
 ctest --preset web
 
-# The Windows build: cross-built with freeglut from the pinned sources,
-# its unit tests under Wine, then under Wine the end-to-end cases on its
-# programs, their resources, the zip, and the installer with the viewer it
-# installs.
-platform/windows/deps.sh
-cmake --preset windows
-cmake --build --preset windows -j "$(nproc)"
-ctest --preset windows
-cmake --preset wine
-cmake --build --preset wine -j "$(nproc)"
-ctest --preset wine
 # clang-tidy over the sources, the Wayland, Windows and web platform folders
 # with their own trees' compile commands and headers.
 tools/tidy.sh --all build/debug
-
-# The arm64 and armhf builds: cross-built, their unit tests under qemu, then
-# from one build for this machine the end-to-end cases on their programs
-# under qemu, their windows and GL calls against this machine's, and their
-# packages.
-for preset in arm64 armhf; do
-    cmake --preset "$preset"
-    cmake --build --preset "$preset" -j "$(nproc)"
-    ctest --preset "$preset"
-done
-cmake --preset qemu
-cmake --build --preset qemu -j "$(nproc)"
-ctest --preset qemu
-ctest --preset qemu-armhf
 
 # Every release artefact built twice by reprotest, the second build varied
 # (build path, file order, clock, time zone, locale, umask, CPUs and more),

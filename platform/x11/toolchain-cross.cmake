@@ -15,13 +15,12 @@ list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES QUORVEL_CROSS_ARCHITECTURE)
 
 # Per architecture: CMake's processor name, the compilers' triplet, and the
 # emulator command that runs its programs here.
-set(quorvel_cross_arm64 aarch64 aarch64-linux-gnu qemu-aarch64-static)
-set(quorvel_cross_armhf arm arm-linux-gnueabihf qemu-arm-static -cpu cortex-a7)
+include(${CMAKE_CURRENT_LIST_DIR}/cross-architectures.cmake)
 # g++ notes on 32-bit ARM that passing some std::vector iterators changed in
 # GCC 7.1; every library the programs link is built with GCC 12, so the note
 # concerns nothing here.
 set(quorvel_cross_armhf_flags -Wno-psabi)
-if(NOT DEFINED quorvel_cross_${QUORVEL_CROSS_ARCHITECTURE})
+if(NOT QUORVEL_CROSS_ARCHITECTURE IN_LIST quorvel_cross_architectures)
     message(FATAL_ERROR "QUORVEL_CROSS_ARCHITECTURE is '${QUORVEL_CROSS_ARCHITECTURE}': choose arm64 or armhf")
 endif()
 set(quorvel_cross ${quorvel_cross_${QUORVEL_CROSS_ARCHITECTURE}})

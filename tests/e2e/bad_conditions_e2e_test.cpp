@@ -34,8 +34,8 @@ TEST_P(WithoutDisplay, ReportsTheToolkitErrorAndFailsWithoutCrash) {
         ASSERT_EQ(answering, nullptr) << "an X server answers on " << *missing.display;
     }
 
-    RunningProgram run({program.path()}, {{"DISPLAY", missing.display}});
-    const auto ending = run.child.WaitForEnd(kEndTries);
+    RunningProgram run(CommandFor(program.path()), {{"DISPLAY", missing.display}});
+    const auto ending = run.child.WaitForEnd(EndTries());
     ASSERT_TRUE(ending) << "still running without a display";
     ASSERT_TRUE(ending->exited) << "killed by signal " << ending->status << "\n" << run.Errors();
     EXPECT_NE(ending->status, 0);
@@ -64,18 +64,18 @@ TEST_P(OutputToFullDevice, KeepsDrawingAndEndsOnEscape) {
     if (!std::filesystem::exists(kFullDevice)) GTEST_SKIP() << kFullDevice << " is missing";
     ScratchDirectory scratch;
     Launch launch;
-    launch.command = {GetParam().path()};
+    launch.command = CommandFor(GetParam().path());
     launch.stdoutFile = kFullDevice;
     launch.stderrFile = scratch.path / "stderr";
     ChildProcess run(launch);
 
-    const auto window = desktop.probe.WaitForWindow(WindowTitle(), kWindowTries);
+    const auto window = desktop.probe.WaitForWindow(WindowTitle(), WindowTries());
     ASSERT_TRUE(window) << ReadFile(launch.stderrFile);
-    EXPECT_EQ(CountPictureChanges(desktop.probe, *window, 5, kFrameTries), 5);
+    EXPECT_EQ(CountPictureChanges(desktop.probe, *window, 5, FrameTries()), 5);
     ASSERT_TRUE(run.Running()) << ReadFile(launch.stderrFile);
 
     desktop.probe.SendKey(*window, XK_Escape);
-    const auto ending = run.WaitForEnd(kEndTries);
+    const auto ending = run.WaitForEnd(EndTries());
     ASSERT_TRUE(ending);
     EXPECT_TRUE(ending->exited) << "killed by signal " << ending->status;
     EXPECT_EQ(ending->status, 0) << ReadFile(launch.stderrFile);
@@ -89,14 +89,14 @@ constexpr const char* kLargeScreen = "3840x2160x24";
 
 struct Resized : ::testing::TestWithParam<Program> {
     Desktop desktop{kLargeScreen};
-    RunningProgram run{{GetParam().path()}};
+    RunningProgram run{CommandFor(GetParam().path())};
 };
 
 // Frames are still drawn after each size: the picture keeps changing (a
 // single pixel may not, so that size is judged by what follows it), and the
 // tracing build's blocks keep coming.
 TEST_P(Resized, KeepsDrawingAtTinyAndHugeSizesAndBack) {
-    const auto window = desktop.probe.WaitForWindow(WindowTitle(), kWindowTries);
+    const auto window = desktop.probe.WaitForWindow(WindowTitle(), WindowTries());
     ASSERT_TRUE(window) << run.Errors();
     const bool traced = GetParam().path == TracePath;
 
@@ -108,11 +108,11 @@ TEST_P(Resized, KeepsDrawingAtTinyAndHugeSizesAndBack) {
         ASSERT_TRUE(desktop.probe.Resize(*window, step.width, step.height));
         if (traced) {
             const std::size_t before = ReadTrace(ReadFile(run.out)).wholeBlocks;
-            const TraceReading reading = WaitForTraceBlocks(run.out, before + 5, kFrameTries);
+            const TraceReading reading = WaitForTraceBlocks(run.out, before + 5, FrameTries());
             EXPECT_GE(reading.wholeBlocks, before + 5) << Describe(reading, ReadFile(run.out));
         }
         if (step.width > 1) {
-            EXPECT_EQ(CountPictureChanges(desktop.probe, *window, 2, kFrameTries), 2);
+            EXPECT_EQ(CountPictureChanges(desktop.probe, *window, 2, FrameTries()), 2);
         }
         ASSERT_TRUE(run.child.Running()) << run.Errors();
     }
@@ -122,7 +122,7 @@ TEST_P(Resized, KeepsDrawingAtTinyAndHugeSizesAndBack) {
     EXPECT_GE(palette.distinctFaces, 3);
 
     desktop.probe.SendKey(*window, XK_Escape);
-    const auto ending = run.child.WaitForEnd(kEndTries);
+    const auto ending = run.child.WaitForEnd(EndTries());
     ASSERT_TRUE(ending);
     EXPECT_TRUE(ending->exited) << "killed by signal " << ending->status;
     EXPECT_EQ(ending->status, 0) << run.Errors();

@@ -37,22 +37,22 @@ std::vector<unsigned long> IconFileAsProperty(int side) {
 
 struct WindowForTheDesktop : ::testing::TestWithParam<Program> {
     Desktop desktop;
-    RunningProgram run{{GetParam().path()}};
+    RunningProgram run{CommandFor(GetParam().path())};
 
     // The program's window once it shows its first frame. The names and the
     // icon are set right after the window is made; the first frame has been
     // drawn once the picture changes, so they are there by then.
     Window FirstFrame() {
-        const auto window = desktop.probe.WaitForWindow(WindowTitle(), kWindowTries);
+        const auto window = desktop.probe.WaitForWindow(WindowTitle(), WindowTries());
         EXPECT_TRUE(window) << "a window titled \"" << window.title << "\"\n" << run.Errors();
         if (!window) return 0;
-        EXPECT_GE(CountPictureChanges(desktop.probe, *window, 1, kFrameTries), 1);
+        EXPECT_GE(CountPictureChanges(desktop.probe, *window, 1, FrameTries()), 1);
         return *window;
     }
 
     void EndWithEscape(Window window) {
         desktop.probe.SendKey(window, XK_Escape);
-        const auto ending = run.child.WaitForEnd(kEndTries);
+        const auto ending = run.child.WaitForEnd(EndTries());
         ASSERT_TRUE(ending);
         EXPECT_EQ(ending->status, 0) << run.Errors();
     }

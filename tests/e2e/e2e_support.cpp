@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdlib>
 
+#include "run_settings.h"
+
 namespace {
 
 struct Colour {
@@ -30,8 +32,29 @@ bool Near(Rgb pixel, Colour colour) {
 
 }  // namespace
 
-std::string ViewerPath() { return QUORVEL_VIEWER_PATH; }
-std::string TracePath() { return QUORVEL_TRACE_PATH; }
+namespace {
+
+std::string ProgramOfThisRun(const char* name, const char* thisBuilds) {
+    const RunSettings& run = ThisRun();
+    if (run.programs.empty()) return thisBuilds;
+    return run.programs + "/" + name + run.suffix;
+}
+
+}  // namespace
+
+std::string ViewerPath() { return ProgramOfThisRun("quorvel", QUORVEL_VIEWER_PATH); }
+std::string TracePath() { return ProgramOfThisRun("quorvel-trace", QUORVEL_TRACE_PATH); }
+
+std::vector<std::string> CommandFor(const std::string& path) {
+    std::vector<std::string> command = ThisRun().runner;
+    command.push_back(path);
+    return command;
+}
+
+int WindowTries() { return 2400 * ThisRun().slowdown; }
+int EndTries() { return 6000 * ThisRun().slowdown; }
+int FrameTries() { return 12000 * ThisRun().slowdown; }
+
 void PrintTo(const Program& program, std::ostream* out) { *out << program.name; }
 namespace {
 

@@ -9,15 +9,19 @@
 #include <optional>
 #include <ostream>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "child_process.h"
 #include "expected_output.h"
 #include "x11_probe.h"
 
+// The programs of this run (run_settings.h): this build's, or those that
+// --programs names.
 std::string ViewerPath();
 std::string TracePath();
+// The command that starts the program at `path`: the run's runner (Wine,
+// qemu), if it has one, then the path.
+std::vector<std::string> CommandFor(const std::string& path);
 
 // One of the two built programs, as the parameter of a test, with the class
 // names its window carries for the desktop (WM_CLASS) and two of its keys
@@ -65,18 +69,6 @@ int CountPictureChanges(X11Probe& probe, Window window, int changes, int tries);
 // fails at once instead of waiting out the polls. Returns the last reading.
 TraceReading WaitForTraceBlocks(const std::filesystem::path& file, std::size_t blocks, int tries);
 
-// An X server of the test's own and a connection to it, made in that order.
-// The cases name it `Desktop`, which desktop.h of the folder that their build
-// puts on the include path defines: on_xvfb/ (an Xvfb) or
-// platform/x11/tests/on_xwayland/ (weston with Xwayland).
-template <typename Server>
-struct DesktopOn {
-    Server server;
-    X11Probe probe;
-    template <typename... Arguments>
-    explicit DesktopOn(Arguments&&... arguments) : server(std::forward<Arguments>(arguments)...) {}
-};
-
 // A child program with its window, started with standard output to a file.
 struct RunningProgram {
     ScratchDirectory scratch;
@@ -91,8 +83,7 @@ struct RunningProgram {
 
 // Generous bounds on the polls that wait for a program's window, end and
 // frames: minutes on a loaded machine, never a measure of speed. Programs
-// run under emulation get the bounds times the build's slowdown factor.
-constexpr int kSlowdown = QUORVEL_E2E_SLOWDOWN;
-constexpr int kWindowTries = 2400 * kSlowdown;  // polls 50 ms apart
-constexpr int kEndTries = 6000 * kSlowdown;     // polls 20 ms apart
-constexpr int kFrameTries = 12000 * kSlowdown;  // polls of the trace file 20 ms apart, or window captures
+// run under emulation get the bounds times the run's --slowdown.
+int WindowTries();  // polls 50 ms apart
+int EndTries();     // polls 20 ms apart
+int FrameTries();   // polls of the trace file 20 ms apart, or window captures

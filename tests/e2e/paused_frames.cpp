@@ -30,13 +30,13 @@ bool WaitUntilStopped(ChildProcess& child, int tries) {
 
 Capture GrabThroughProbe(X11Probe& probe, Window window) { return probe.Grab(window); }
 
-PausedRun CaptureFrames(X11Probe& probe, const std::string& program, const Launch::Environment& environment,
+PausedRun CaptureFrames(X11Probe& probe, std::vector<std::string> command, const Launch::Environment& environment,
                         const std::vector<PausedFrame>& frames, GrabWindow grab) {
-    RunningProgram running({program}, environment);
+    RunningProgram running(std::move(command), environment);
     PausedRun run;
-    const auto window = probe.WaitForWindow(WindowTitle(), kWindowTries);
+    const auto window = probe.WaitForWindow(WindowTitle(), WindowTries());
     for (const PausedFrame& paused : frames) {
-        if (!window || !WaitUntilStopped(running.child, kEndTries)) break;
+        if (!window || !WaitUntilStopped(running.child, EndTries())) break;
         run.frames.push_back(grab(probe, *window));
         // The server holds the keys for the stopped program, which reads
         // them before it draws its next frame.
@@ -44,7 +44,7 @@ PausedRun CaptureFrames(X11Probe& probe, const std::string& program, const Launc
         kill(running.child.pid, SIGCONT);
     }
     if (window) probe.SendKey(*window, XK_Escape);
-    run.ending = running.child.WaitForEnd(kEndTries);
+    run.ending = running.child.WaitForEnd(EndTries());
     run.errors = running.Errors();
     return run;
 }

@@ -37,11 +37,11 @@ struct PausedRun {
 using GrabWindow = Capture (*)(X11Probe& probe, Window window);
 Capture GrabThroughProbe(X11Probe& probe, Window window);
 
-// Starts `program` on the probe's display with `environment` (which must
+// Starts `command` on the probe's display with `environment` (which must
 // preload a frame counter and set QUORVEL_PAUSE_AT to PauseList(frames)),
 // captures its window at each frame and presses the keys asked for there,
 // then ends it with Escape.
-PausedRun CaptureFrames(X11Probe& probe, const std::string& program, const Launch::Environment& environment,
+PausedRun CaptureFrames(X11Probe& probe, std::vector<std::string> command, const Launch::Environment& environment,
                         const std::vector<PausedFrame>& frames, GrabWindow grab = GrabThroughProbe);
 
 std::size_t DifferingPixels(const Capture& a, const Capture& b);

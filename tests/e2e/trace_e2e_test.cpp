@@ -13,32 +13,32 @@ namespace {
 
 struct TraceEndToEnd : ::testing::Test {
     Desktop desktop;
-    RunningProgram trace{{TracePath()}};
+    RunningProgram trace{CommandFor(TracePath())};
 };
 
 TEST_F(TraceEndToEnd, TracesWholeFramesShowsTheFigureAndEndsOnEscape) {
-    const auto window = desktop.probe.WaitForWindow(WindowTitle(), kWindowTries);
+    const auto window = desktop.probe.WaitForWindow(WindowTitle(), WindowTries());
     ASSERT_TRUE(window) << "a window titled \"" << window.title << "\"\n" << trace.Errors();
     EXPECT_EQ(desktop.probe.Size(*window), std::make_pair(800, 600));
-    const TraceReading first = WaitForTraceBlocks(trace.out, 10, kFrameTries);
+    const TraceReading first = WaitForTraceBlocks(trace.out, 10, FrameTries());
     ASSERT_GE(first.wholeBlocks, 10u) << Describe(first, ReadFile(trace.out)) << "\n" << trace.Errors();
 
     const Palette palette = Classify(desktop.probe.Grab(*window));
     EXPECT_GT(palette.clear, 800u * 600u / 4);
     EXPECT_GT(palette.faces, 800u * 600u / 50);
     EXPECT_GE(palette.distinctFaces, 3);
-    EXPECT_EQ(CountPictureChanges(desktop.probe, *window, 3, kFrameTries), 3);
+    EXPECT_EQ(CountPictureChanges(desktop.probe, *window, 3, FrameTries()), 3);
 
     // r belongs to the viewer; here the revolving and its trace go on. The key
     // has reached the program once SendKey returns, and the program reads its
     // events before every frame, so most of these blocks follow the key.
     const std::size_t beforeKey = ReadTrace(ReadFile(trace.out)).wholeBlocks;
     desktop.probe.SendKey(*window, XK_r);
-    const TraceReading afterKey = WaitForTraceBlocks(trace.out, beforeKey + 10, kFrameTries);
+    const TraceReading afterKey = WaitForTraceBlocks(trace.out, beforeKey + 10, FrameTries());
     EXPECT_GE(afterKey.wholeBlocks, beforeKey + 10) << Describe(afterKey, ReadFile(trace.out));
 
     desktop.probe.SendKey(*window, XK_Escape);
-    const auto ending = trace.child.WaitForEnd(kEndTries);
+    const auto ending = trace.child.WaitForEnd(EndTries());
     ASSERT_TRUE(ending) << "Escape did not end the tracing build";
     EXPECT_TRUE(ending->exited) << "killed by signal " << ending->status;
     EXPECT_EQ(ending->status, 0) << trace.Errors();
@@ -82,7 +82,7 @@ struct TraceIntoClosedPipe : ::testing::TestWithParam<ClosedPipeCase> {
 // hang, go on running or crash.
 TEST_P(TraceIntoClosedPipe, EndsWithoutCrashOrHang) {
     Launch launch;
-    launch.command = {TracePath()};
+    launch.command = CommandFor(TracePath());
     launch.stderrFile = scratch.path / "stderr";
     launch.stdoutToPipe = true;
     launch.ignoreSigpipe = GetParam().sigpipeIgnored;
@@ -91,7 +91,7 @@ TEST_P(TraceIntoClosedPipe, EndsWithoutCrashOrHang) {
     ASSERT_TRUE(ReadAtLeast(trace.readFd, TraceStartup().size() + 3 * TraceBlock().size()));
     trace.CloseReadEnd();
 
-    const auto ending = trace.WaitForEnd(kEndTries);
+    const auto ending = trace.WaitForEnd(EndTries());
     ASSERT_TRUE(ending) << "still running after its reader went away";
     if (GetParam().sigpipeIgnored) {
         EXPECT_TRUE(ending->exited) << "killed by signal " << ending->status;

@@ -11,18 +11,18 @@ namespace {
 
 struct ViewerEndToEnd : ::testing::Test {
     Desktop desktop;
-    RunningProgram viewer{{ViewerPath()}};
+    RunningProgram viewer{CommandFor(ViewerPath())};
 };
 
 TEST_F(ViewerEndToEnd, ShowsTheSpinningFigureInItsWindowAndEndsOnEscape) {
-    const auto window = desktop.probe.WaitForWindow(WindowTitle(), kWindowTries);
+    const auto window = desktop.probe.WaitForWindow(WindowTitle(), WindowTries());
     ASSERT_TRUE(window) << "a window titled \"" << window.title << "\", not \"" << WindowTitle() << "\"\n"
                         << viewer.Errors();
     EXPECT_EQ(desktop.probe.Size(*window), std::make_pair(800, 600));
 
     // Several changes between successive captures: the picture moves frame by
     // frame rather than standing still after the first frame.
-    EXPECT_EQ(CountPictureChanges(desktop.probe, *window, 5, kFrameTries), 5);
+    EXPECT_EQ(CountPictureChanges(desktop.probe, *window, 5, FrameTries()), 5);
 
     const Palette palette = Classify(desktop.probe.Grab(*window));
     EXPECT_GT(palette.clear, 800u * 600u / 4) << "the dark background covers much of the window";
@@ -30,7 +30,7 @@ TEST_F(ViewerEndToEnd, ShowsTheSpinningFigureInItsWindowAndEndsOnEscape) {
     EXPECT_GE(palette.distinctFaces, 3) << "a solid figure shows at least three face colours";
 
     desktop.probe.SendKey(*window, XK_Escape);
-    const auto ending = viewer.child.WaitForEnd(kEndTries);
+    const auto ending = viewer.child.WaitForEnd(EndTries());
     ASSERT_TRUE(ending) << "Escape did not end the viewer";
     EXPECT_TRUE(ending->exited) << "killed by signal " << ending->status;
     EXPECT_EQ(ending->status, 0) << viewer.Errors();

@@ -101,7 +101,7 @@ Capture GrabWithXwd(X11Probe& probe, Window window) {
     launch.stdoutFile = scratch.path / "stdout";
     launch.stderrFile = scratch.path / "stderr";
     ChildProcess xwd(launch);
-    const auto ending = xwd.WaitForEnd(kEndTries);
+    const auto ending = xwd.WaitForEnd(EndTries());
     if (!ending || !ending->exited || ending->status != 0)
         throw std::runtime_error("xwd failed: " + ReadFile(launch.stderrFile));
     Capture capture = ReadXwd(ReadFile(scratch.path / "window.xwd"));

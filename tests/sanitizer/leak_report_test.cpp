@@ -13,7 +13,7 @@ struct LeakReport : ::testing::Test {
 };
 
 TEST_F(LeakReport, NamesTheProgramsOwnLeaksAndNoLibrarysLeak) {
-    const auto ending = leaky.child.WaitForEnd(kEndTries);
+    const auto ending = leaky.child.WaitForEnd(EndTries());
     ASSERT_TRUE(ending) << "the leaky program did not end";
     EXPECT_TRUE(ending->exited) << "killed by signal " << ending->status;
     EXPECT_NE(ending->status, 0) << "its leaks went unreported";

@@ -113,7 +113,7 @@ struct MemcheckRun : ::testing::Test {
 // reaches past the toolkit into a program's own code.
 TEST_F(MemcheckRun, StillReportsFaultsInTheProgramsOwnCode) {
     RunningProgram faulty(UnderMemcheck(QUORVEL_FAULTY_PROGRAM_PATH, log));
-    const auto ending = faulty.child.WaitForEnd(kEndTries);
+    const auto ending = faulty.child.WaitForEnd(EndTries());
     ASSERT_TRUE(ending);
     EXPECT_TRUE(ending->exited);
     EXPECT_EQ(ending->status, kErrorStatus);
@@ -139,18 +139,18 @@ struct ProgramUnderMemcheck : MemcheckRun, ::testing::WithParamInterface<Program
 // (each change is at least one frame).
 int FramesSeen(const Program& program, RunningProgram& run, X11Probe& probe, Window window) {
     if (program.path == TracePath)
-        return static_cast<int>(WaitForTraceBlocks(run.out, kFrames, kFrameTries * 10).wholeBlocks);
-    return CountPictureChanges(probe, window, kFrames, kFrameTries * 10);
+        return static_cast<int>(WaitForTraceBlocks(run.out, kFrames, FrameTries() * 10).wholeBlocks);
+    return CountPictureChanges(probe, window, kFrames, FrameTries() * 10);
 }
 
 TEST_P(ProgramUnderMemcheck, RunsHundredsOfFramesWithoutAnError) {
     RunningProgram run(UnderMemcheck(GetParam().path(), log));
-    const auto window = desktop.probe.WaitForWindow(WindowTitle(), kWindowTries * 4);
+    const auto window = desktop.probe.WaitForWindow(WindowTitle(), WindowTries() * 4);
     ASSERT_TRUE(window) << ReadFile(log);
     EXPECT_GE(FramesSeen(GetParam(), run, desktop.probe, *window), kFrames);
 
     desktop.probe.SendKey(*window, XK_Escape);
-    const auto ending = run.child.WaitForEnd(kEndTries * 4);
+    const auto ending = run.child.WaitForEnd(EndTries() * 4);
     ASSERT_TRUE(ending) << "Escape did not end the program";
     EXPECT_TRUE(ending->exited) << "killed by signal " << ending->status;
     EXPECT_EQ(ending->status, 0) << ReadFile(log);

@@ -134,7 +134,7 @@ ProgramRun RunOnWeston(const std::string& program, const WestonScript& script) {
     WestonServer weston(options);
     // Weston's seat is there before the program starts; its keymap comes
     // with the keyboard the program takes.
-    if (!weston.WaitForLog("quorvel keys: a seat", kEndTries)) throw std::runtime_error(weston.LastLines());
+    if (!weston.WaitForLog("quorvel keys: a seat", EndTries())) throw std::runtime_error(weston.LastLines());
 
     Launch::Environment environment = CounterEnvironment(QUORVEL_FRAME_COUNTER, scratch.path, {kKeyFrame, kLastFrame});
     environment["EGL_PLATFORM"] = "wayland";
@@ -149,20 +149,20 @@ ProgramRun RunOnWeston(const std::string& program, const WestonScript& script) {
         }
         std::ofstream(fifo) << line << "\n";
         const std::string marker = "quorvel keys: press " + std::to_string(run.logged.size() + 1) + ": ";
-        if (!weston.WaitForLog(marker, kEndTries)) return false;
+        if (!weston.WaitForLog(marker, EndTries())) return false;
         const std::string log = ReadFile(weston.log);
         const std::size_t at = log.find(marker) + marker.size();
         run.logged.push_back(log.substr(at, log.find('\n', at) - at));
         return true;
     };
-    bool written = WaitUntilStopped(running.child, kEndTries);
+    bool written = WaitUntilStopped(running.child, EndTries());
     for (const std::string& line : script.atKeyFrame) written = written && write(line);
     kill(running.child.pid, SIGCONT);
-    written = written && WaitUntilStopped(running.child, kEndTries);
+    written = written && WaitUntilStopped(running.child, EndTries());
     for (const std::string& line : script.atLastFrame) written = written && write(line);
     written = written && write(script.ending);
     kill(running.child.pid, SIGCONT);
-    run.ending = running.child.WaitForEnd(kEndTries);
+    run.ending = running.child.WaitForEnd(EndTries());
     run.out = ReadFile(running.out);
     run.errors = running.Errors() + (written ? "" : "\nweston's module was not told all its lines\n" + weston.LastLines());
     ReadFrames(scratch.path, run);
@@ -186,12 +186,12 @@ ProgramRun RunOnXvfb(const std::string& program, const std::vector<Key>& keys) {
     environment["QUORVEL_FRAMES"] = std::to_string(kLastFrame);
     RunningProgram running({program}, environment);
     ProgramRun run;
-    const auto window = desktop.probe.WaitForWindow(WindowTitle(), kWindowTries);
-    if (window && WaitUntilStopped(running.child, kEndTries)) {
+    const auto window = desktop.probe.WaitForWindow(WindowTitle(), WindowTries());
+    if (window && WaitUntilStopped(running.child, EndTries())) {
         for (const Key& key : keys) desktop.probe.SendKey(*window, key.symbol);
     }
     kill(running.child.pid, SIGCONT);
-    run.ending = running.child.WaitForEnd(kEndTries);
+    run.ending = running.child.WaitForEnd(EndTries());
     run.out = ReadFile(running.out);
     run.errors = running.Errors();
     ReadFrames(scratch.path, run);

@@ -11,7 +11,6 @@
 #include "desktop.h"
 #include "e2e_support.h"
 #include "paused_frames.h"
-#include "xvfb_server.h"
 #include "xwd_picture.h"
 
 namespace {
@@ -33,11 +32,10 @@ Launch::Environment PausedAt(const std::vector<PausedFrame>& frames) {
             {"LD_PRELOAD", (preload.empty() ? "" : preload + ":") + QUORVEL_FRAME_COUNTER}};
 }
 
-template <typename Server>
-PausedRun RunWithKeys(const Program& program, std::size_t keys) {
-    DesktopOn<Server> desktop;
+PausedRun RunWithKeys(DesktopServer server, const Program& program, std::size_t keys) {
+    Desktop desktop(server);
     const std::vector<PausedFrame> frames = PausedFrames(program, keys);
-    return CaptureFrames(desktop.probe, program.path(), PausedAt(frames), frames, GrabWithXwd);
+    return CaptureFrames(desktop.probe, CommandFor(program.path()), PausedAt(frames), frames, GrabWithXwd);
 }
 
 void ExpectEndedWithEscape(const PausedRun& run) {
@@ -50,10 +48,10 @@ struct SameFramesAsXvfb : ::testing::TestWithParam<Program> {};
 
 TEST_P(SameFramesAsXvfb, WindowAtFrames40To121WithTwoKeysIsXvfbsAndEscapeEndsIt) {
     const Program& program = GetParam();
-    const PausedRun xwayland = RunWithKeys<XwaylandServer>(program, 2);
-    const PausedRun xvfb = RunWithKeys<XvfbServer>(program, 2);
-    const PausedRun xvfbFirstKey = RunWithKeys<XvfbServer>(program, 1);
-    const PausedRun xvfbNoKey = RunWithKeys<XvfbServer>(program, 0);
+    const PausedRun xwayland = RunWithKeys(DesktopServer::Xwayland, program, 2);
+    const PausedRun xvfb = RunWithKeys(DesktopServer::Xvfb, program, 2);
+    const PausedRun xvfbFirstKey = RunWithKeys(DesktopServer::Xvfb, program, 1);
+    const PausedRun xvfbNoKey = RunWithKeys(DesktopServer::Xvfb, program, 0);
     for (const PausedRun* run : {&xwayland, &xvfb, &xvfbFirstKey, &xvfbNoKey}) {
         ASSERT_EQ(run->frames.size(), 3u) << run->errors;
         ExpectEndedWithEscape(*run);

@@ -5,17 +5,13 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
-#include <type_traits>
 #include <vector>
 
 #include "desktop.h"
+#include "weston_server.h"
 #include "xwd_picture.h"
 
 namespace {
-
-// The shared cases compiled in this suite run under Xwayland, not on an Xvfb
-// that an include path in the wrong order would have picked.
-static_assert(std::is_same_v<Desktop, DesktopOn<XwaylandServer>>);
 
 // An XWD file as xwd writes it: the 25 header fields, a window name, a
 // colour map entry, then 2 by 1 pixels of 32 bits each with the channel
@@ -111,19 +107,23 @@ TEST_P(StartingWeston, FailsAtOnceWithTheLastLinesOfItsLog) {
 INSTANTIATE_TEST_SUITE_P(Failures, StartingWeston, ::testing::ValuesIn(FailedStarts()),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// The server's X socket folder is its own: a tmpfs of this namespace that
-// holds Xwayland's socket alone, with the display weston's log named.
+// The run's Desktop, which the shared cases start, is weston's Xwayland; its
+// X socket folder is its own: a tmpfs of this namespace that holds
+// Xwayland's socket alone, with the display weston's log named.
 TEST(XwaylandServerStarted, ListensOnItsOwnSocketFolderWithTheDisplayOfItsLog) {
-    const XwaylandServer server;
-    const std::string& display = server.weston.display;
+    if (ThisRun().server != DesktopServer::Xwayland) GTEST_SKIP() << "a case of the runs with --server=xwayland";
+    const Desktop desktop;
+    ASSERT_TRUE(desktop.xwayland) << "the run's Desktop is not weston's Xwayland";
+    const WestonServer& weston = desktop.xwayland->weston;
+    const std::string& display = weston.display;
     ASSERT_EQ(display.rfind(':', 0), 0u) << display;
     EXPECT_STREQ(std::getenv("DISPLAY"), display.c_str());
-    EXPECT_NE(ReadFile(server.weston.log).find("xserver listening on display " + display), std::string::npos);
+    EXPECT_NE(ReadFile(weston.log).find("xserver listening on display " + display), std::string::npos);
     std::vector<std::string> sockets;
     for (const auto& entry : std::filesystem::directory_iterator("/tmp/.X11-unix"))
         sockets.push_back(entry.path().filename().string());
     EXPECT_EQ(sockets, std::vector<std::string>{"X" + display.substr(1)});
-    EXPECT_EQ(std::filesystem::status(server.weston.runtimeDir).permissions(), std::filesystem::perms::owner_all);
+    EXPECT_EQ(std::filesystem::status(weston.runtimeDir).permissions(), std::filesystem::perms::owner_all);
     const std::string mounts = ReadFile("/proc/self/mounts");
     EXPECT_NE(mounts.find(" /tmp/.X11-unix tmpfs "), std::string::npos) << mounts;
 }

@@ -1,8 +1,9 @@
 // A cross build's window under qemu against this machine's build at the
-// same frames, each program paused there by its own build's frame counter:
-// the same Mesa renderer draws both, so every pixel must agree. Both run on
-// the Gallium driver QUORVEL_SAME_FRAMES_DRIVER, where the cross build's
-// architecture names one (Mesa's default, llvmpipe, where it is empty).
+// same frames, each program paused there by its own build's frame counter
+// (the run's --frame-counter for the cross build's): the same Mesa renderer
+// draws both, so every pixel must agree. Both run on the Gallium driver of
+// the run's --same-frames-driver, where the cross build's architecture
+// names one (Mesa's default, llvmpipe, where it does not).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,15 +15,16 @@
 #include "desktop.h"
 #include "e2e_support.h"
 #include "paused_frames.h"
+#include "run_settings.h"
 
 namespace {
 
 const std::vector<PausedFrame> kPausedAt = {{40, {}}, {150, {}}};
 const std::size_t kFrames = kPausedAt.size();
 
-PausedRun CaptureFrames(const std::string& program, const Launch::Environment& environment) {
+PausedRun CaptureFrames(std::vector<std::string> command, const Launch::Environment& environment) {
     Desktop desktop;
-    return CaptureFrames(desktop.probe, program, environment, kPausedAt);
+    return CaptureFrames(desktop.probe, std::move(command), environment, kPausedAt);
 }
 
 // Where pixels differ: how many lie on an edge of the expected picture (a
@@ -57,25 +59,28 @@ struct ProgramPair {
 
 void PrintTo(const ProgramPair& pair, std::ostream* out) { *out << pair.name; }
 
-const ProgramPair kPairs[] = {{"Viewer", QUORVEL_NATIVE_VIEWER_PATH, ViewerPath},
-                              {"Trace", QUORVEL_NATIVE_TRACE_PATH, TracePath}};
+// This build's program, and the run's.
+const ProgramPair kPairs[] = {{"Viewer", QUORVEL_VIEWER_PATH, ViewerPath}, {"Trace", QUORVEL_TRACE_PATH, TracePath}};
 
 struct SameFramesAsThisMachine : ::testing::TestWithParam<ProgramPair> {};
 
 TEST_P(SameFramesAsThisMachine, WindowAtFrames40And150IsIdenticalAndEscapeEndsBoth) {
-    const std::string driver = QUORVEL_SAME_FRAMES_DRIVER;
+    const RunSettings& run = ThisRun();
+    if (run.runner.empty() || run.frameCounter.empty())
+        GTEST_SKIP() << "a case of the runs of an emulated build's programs (a runner and --frame-counter)";
+    const std::string& driver = run.sameFramesDriver;
     const std::optional<std::string> galliumDriver = driver.empty() ? std::nullopt : std::optional(driver);
-    const PausedRun native = CaptureFrames(GetParam().native, {{"QUORVEL_PAUSE_AT", PauseList(kPausedAt)},
-                                                               {"GALLIUM_DRIVER", galliumDriver},
-                                                               {"LD_PRELOAD", QUORVEL_NATIVE_FRAME_COUNTER}});
+    const PausedRun native = CaptureFrames({GetParam().native}, {{"QUORVEL_PAUSE_AT", PauseList(kPausedAt)},
+                                                                 {"GALLIUM_DRIVER", galliumDriver},
+                                                                 {"LD_PRELOAD", QUORVEL_FRAME_COUNTER}});
     // Handed to the emulated program alone: this machine's shell that starts
     // qemu could not load an ARM library. qemu hands the rest of its
     // environment on.
     const PausedRun emulated =
-        CaptureFrames(GetParam().emulated(),
+        CaptureFrames(CommandFor(GetParam().emulated()),
                       {{"QUORVEL_PAUSE_AT", PauseList(kPausedAt)},
                        {"GALLIUM_DRIVER", galliumDriver},
-                       {"QEMU_SET_ENV", std::string("LD_PRELOAD=") + QUORVEL_EMULATED_FRAME_COUNTER}});
+                       {"QEMU_SET_ENV", "LD_PRELOAD=" + run.frameCounter}});
     ASSERT_EQ(native.frames.size(), kFrames) << native.errors;
     ASSERT_EQ(emulated.frames.size(), kFrames) << emulated.errors;
 
