@@ -1,8 +1,8 @@
 // The pages in a third engine, WebKit (every browser of an iPhone or iPad,
 // and Safari on the Mac): Debian's WebKitGTK MiniBrowser driven over
 // WebDriver (tests/web/webkit.js) on the Xvfb that CTest runs this under,
-// with Mesa's software renderer. The frames of both pages against the
-// desktop's; the keys and the page's buttons; Escape and what the status
+// with Mesa's software renderer. The title and the output view; the frames
+// of both pages against the desktop's; the keys and the page's buttons; Escape and what the status
 // line says then; the site's worker and the pages with the host gone; the
 // canvas at pixel ratios of 2 and 3; reduced motion. The driver reads no
 // console, so every page the test opens is a copy with a probe of the
@@ -16,7 +16,7 @@ const path = require('node:path');
 const { describe, it, before, after } = require('node:test');
 const { CompareFrames } = require('./images');
 const {
-    PagePath, SiteFolder, PollUntil, WaitForFrames, FramesOverRefreshes, HoldAt, BufferOnScreen, DesktopFrame,
+    PagePath, SiteFolder, expected, PollUntil, WaitForFrames, FramesOverRefreshes, HoldAt, BufferOnScreen, DesktopFrame,
     AssertDesktopFrame, BufferSize,
 } = require('./support');
 const { StartHost, Controlled } = require('./site_host');
@@ -71,6 +71,26 @@ describe('the probe in the test\'s pages', () => {
             host.remove();
         }
     });
+});
+
+// What the programs print, as the page's output view shows it (the console
+// is out of this driver's reach): its most recent 200 lines.
+describe('WebKit\'s output view', () => {
+    const cases = [
+        { program: 'quorvel', frames: 3, printed: () => expected.banner },
+        { program: 'quorvel-trace', frames: 30, printed: (frames) => expected.traceStartup + expected.traceBlock.repeat(frames + 1) },
+    ];
+    for (const { program, frames, printed } of cases) {
+        it(`${program}: the window title, and the output view shows the latest lines of what the program printed`, async () => {
+            const opened = await Visit(webkit, program, { frames });
+            await HoldAt(opened, frames);
+            const latest = printed(frames).split('\n').slice(0, -1).slice(-200).map((line) => line + '\n').join('');
+            await PollUntil(async () => (await webkit.page.evaluate(() => document.getElementById('output').textContent)) === latest,
+                'the latest lines in the output view', opened);
+            assert.equal(await webkit.page.evaluate(() => document.title), expected.windowTitle);
+            await AssertNoTrouble(webkit.page);
+        });
+    }
 });
 
 describe('WebKit\'s frames', () => {
