@@ -24,8 +24,8 @@ const { Setting } = require('./support');
 
 const kReadyLimitMs = 30000;
 
-// The keys WebDriver sends by code points of its own.
-const kKeyCodes = { Escape: '\uE00C', Tab: '\uE004', Enter: '\uE007' };
+// The keys the tests press that WebDriver sends by code points of its own.
+const kKeyCodes = { Escape: '\uE00C' };
 
 // A port that nothing listens on just now, for the driver to take.
 function FreePort() {
