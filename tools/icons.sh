@@ -8,7 +8,8 @@
 # from the same frame, 512 px and a maskable 512 px (opaque, in the page's
 # colour, the figure inside the inner 80% circle that any mask keeps) from
 # the same frame drawn in a window twice as large, so that nothing is scaled
-# up.
+# up, as is the 180 px icon of a phone's home screen (opaque in the page's
+# colour, the figure with room around it for the corners the phone rounds).
 #   tools/icons.sh [BUILD_DIR]    (default build/release)
 # What the build needs: see tools/capture-frames.sh.
 set -euo pipefail
@@ -72,4 +73,6 @@ convert "$scratch/square.png" -resize 192x192 "${png_options[@]}" "$web/icon-192
 convert "$scratch/large-square.png" -resize 512x512 "${png_options[@]}" "$web/icon-512.png"
 convert "$scratch/large-square.png" -resize 288x288 -background "$page_colour" -gravity center -extent 512x512 \
     -alpha remove -alpha off "${png_options[@]}" "$web/icon-maskable-512.png"
-ls -l "$web"/icon-*.png
+convert "$scratch/large-square.png" -resize 150x150 -background "$page_colour" -gravity center -extent 180x180 \
+    -alpha remove -alpha off "${png_options[@]}" "$web/apple-touch-icon.png"
+ls -l "$web"/icon-*.png "$web/apple-touch-icon.png"

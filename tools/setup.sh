@@ -38,6 +38,8 @@ declare -A group_lean_packages=(
     [test]=""
     [windows]=""
     # xdg-utils writes the desktop entry of a web app that Chromium installs.
+    # webkit2gtk-driver, WebKitGTK's WebDriver with its MiniBrowser, would
+    # otherwise bring GStreamer's plugins, spell checkers and desktop portals.
     [web]="chromium firefox-esr xdg-utils webkit2gtk-driver"
     # Libraries weston needs recommend system services (the D-Bus daemon,
     # uuidd) that a headless compositor has no use for.

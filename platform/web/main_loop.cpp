@@ -20,7 +20,10 @@
 // as a callback returns. exit() ends a runtime only when nothing keeps it
 // alive, so the keyboard callback, the one from which the programs end,
 // runs with the runtime let go: an exit() there runs the atexit handlers,
-// flushes standard output and tells the page.
+// flushes standard output and tells the page. It then throws out of the
+// callback to unwind the program, which is its end, not an error: the key's
+// handler stops it there (WebKit would report it from a page opened from
+// disk as a "Script error." that the page cannot tell from any other).
 #include <GL/glut.h>
 #include <emscripten.h>
 #include <emscripten/html5.h>
@@ -60,13 +63,20 @@ EM_JS(void, ListenForKeys, (), {
         x = (event.clientX - box.left) * canvas.width / box.width | 0;
         y = (event.clientY - box.top) * canvas.height / box.height | 0;
     }, true);
+    function Press(key) {
+        try {
+            _PressKeyFromPage(key, x, y);
+        } catch (error) {
+            if (error.name != 'ExitStatus') throw error;
+        }
+    }
     window.addEventListener('keydown', function(event) {
         var key = event.key.length == 1 ? event.key.charCodeAt(0) : special[event.key];
         if (event.ctrlKey || event.altKey || event.metaKey || !(key < 256)) return;
         event.preventDefault();
-        _PressKeyFromPage(key, x, y);
+        Press(key);
     }, true);
-    Module['pressKey'] = function(key) { _PressKeyFromPage(key, x, y); };
+    Module['pressKey'] = Press;
 });
 // clang-format on
 

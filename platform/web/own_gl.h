@@ -26,7 +26,7 @@ extern "C" double BrowserCosine(double radians);
 // The sine and cosine in single precision, which Mesa's glRotatef takes from
 // the C library's sinf and cosf: in the browser, the double-precision ones
 // rounded to single precision, which is sometimes one unit in the last place
-// away from the C library's (docs/platforms.md#in-the-browser).
+// away from the C library's (platform/web/README.md#what-differs).
 GLfloat SingleSine(GLfloat radians);
 GLfloat SingleCosine(GLfloat radians);
 

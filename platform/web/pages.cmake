@@ -14,7 +14,11 @@ endforeach()
 
 set(site ${CMAKE_BINARY_DIR}/site)
 set(app ${CMAKE_CURRENT_SOURCE_DIR}/platform/web/app)
-set(icons icon-192.png icon-512.png icon-maskable-512.png)
+set(icons icon-192.png icon-512.png icon-maskable-512.png apple-touch-icon.png)
+# What a phone's home screen reads from the pages themselves.
+set(site_head ${app}/site-head.html)
+file(READ ${site_head} QUORVEL_SITE_HEAD)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${site_head})
 configure_file(platform/web/index.html ${site}/index.html @ONLY)
 configure_file(docs/quorvel.png ${site}/quorvel.png COPYONLY)
 configure_file(${app}/manifest.webmanifest ${site}/manifest.webmanifest COPYONLY)
@@ -22,9 +26,10 @@ foreach(icon IN LISTS icons)
     configure_file(${app}/${icon} ${site}/${icon} COPYONLY)
 endforeach()
 add_custom_command(OUTPUT ${site}/quorvel.html ${site}/quorvel-trace.html
-    COMMAND ${CMAKE_COMMAND} -DPAGES=$<TARGET_FILE:quorvel>,$<TARGET_FILE:quorvel-trace> -DSITE=${site}
+    COMMAND ${CMAKE_COMMAND} -DPAGES=$<TARGET_FILE:quorvel>,$<TARGET_FILE:quorvel-trace>
+        "-DHEADINGS=The viewer,The tracing build" -DHEAD=${site_head} -DSITE=${site}
         -P ${app}/site_pages.cmake
-    DEPENDS quorvel quorvel-trace ${app}/site_pages.cmake
+    DEPENDS quorvel quorvel-trace ${app}/site_pages.cmake ${site_head}
     VERBATIM)
 # The worker keeps every file of the site: the pages and the index's
 # picture, and the manifest and icons, which the browser reads again on every

@@ -72,11 +72,55 @@ function Registrations(page) {
     return page.evaluate(() => navigator.serviceWorker.getRegistrations().then((all) => all.length));
 }
 
+// What a phone's home screen reads from a page of the site besides the
+// manifest: the icon, the name under it, and the colour of the status bar.
+async function AssertHomeScreenLines(page) {
+    assert.deepEqual(await page.evaluate(() => [
+        document.querySelector('link[rel="apple-touch-icon"]')?.getAttribute('href'),
+        document.querySelector('meta[name="apple-mobile-web-app-title"]')?.content,
+        document.querySelector('meta[name="apple-mobile-web-app-status-bar-style"]')?.content,
+        document.querySelector('meta[name="theme-color"]')?.content,
+    ]), ['apple-touch-icon.png', 'Quorvel', 'black', '#000000']);
+}
+
+// A program's page in the site: its heading, and a link back to the
+// site's index that leads there.
+const kHeadings = { 'quorvel.html': 'The viewer', 'quorvel-trace.html': 'The tracing build' };
+
+describe('the site\'s program pages', () => {
+    for (const [file, heading] of Object.entries(kHeadings)) {
+        it(`${file} has the heading "${heading}" and a link back to the index, which opens it`, async () => {
+            const opened = await OpenSitePage(path.join(SiteFolder(), file), file);
+            const { page } = opened;
+            assert.deepEqual(await page.$$eval('h1', (all) => all.map((h1) => h1.textContent)), [heading]);
+            const back = page.locator('#site-header a');
+            assert.equal(await back.getAttribute('href'), 'index.html');
+            await back.click();
+            await page.waitForURL(/\/index\.html$/);
+            assert.equal(await page.textContent('h1'), 'Quorvel');
+            assert.deepEqual(opened.errors, []);
+            await page.close();
+        });
+    }
+
+    it('the pages outside the site have none of the site\'s lines: no heading, no link back, no home screen icon', async () => {
+        for (const program of kPrograms) {
+            const opened = await OpenSitePage(PagePath(program), `${program}.html`);
+            assert.deepEqual(await opened.page.evaluate(() => [
+                document.querySelectorAll('h1, #site-header, link[rel="apple-touch-icon"], meta[name^="apple-"]').length,
+                document.documentElement.hasAttribute('data-site')]), [0, false]);
+            assert.deepEqual(opened.errors, []);
+            await opened.page.close();
+        }
+    });
+});
+
 describe('without the site\'s host', () => {
     for (const file of kPages) {
         it(`${file} from disk: no manifest, no worker, no console error or warning`, async () => {
             const opened = await OpenSitePage(path.join(SiteFolder(), file), file);
             assert.equal(await ManifestLinks(opened.page), 0);
+            await AssertHomeScreenLines(opened.page);
             assert.equal(await RegistrationCalls(opened.page), 0);
             assert.deepEqual(opened.errors, []);
             await opened.page.close();
@@ -144,6 +188,7 @@ describe('the site as an app', () => {
             assert.deepEqual(fields.icons.map(({ sizes, purpose }) => `${sizes} ${purpose || 'any'}`),
                 ['192x192 any', '512x512 any', '512x512 maskable']);
             assert.deepEqual((await session.send('Page.getInstallabilityErrors')).installabilityErrors, []);
+            await AssertHomeScreenLines(page);
             const { appId } = await session.send('Page.getAppId');
             assert.equal(appId, host.url);
             await session.detach();
@@ -242,20 +287,33 @@ describe('the app\'s icons', () => {
         }
     });
 
-    it('the maskable one is opaque in the page\'s colour, with the whole figure inside the inner 80% circle', () => {
-        const icon = Icon('icon-maskable-512.png');
-        assert.deepEqual([icon.width, icon.height], [512, 512]);
+    // An opaque icon of the given side in the page's colour, with the figure
+    // covering more than the given share of it, every pixel of it where
+    // within(x, y) says, at the pixel's middle (x and y from the icon's
+    // middle).
+    function AssertOpaqueIcon(file, side, share, within) {
+        const icon = Icon(file);
+        assert.deepEqual([icon.width, icon.height], [side, side]);
         let figure = 0;
-        for (let y = 0; y < 512; ++y) {
-            for (let x = 0; x < 512; ++x) {
-                const i = (y * 512 + x) * 4;
+        for (let y = 0; y < side; ++y) {
+            for (let x = 0; x < side; ++x) {
+                const i = (y * side + x) * 4;
                 assert.equal(icon.data[i + 3], 255, `opaque at ${x},${y}`);
                 if (kPageColour.every((value, c) => icon.data[i + c] === value)) continue;
                 ++figure;
-                const distance = Math.hypot(x + 0.5 - 256, y + 0.5 - 256);
-                assert.ok(distance <= 0.4 * 512, `the figure at ${x},${y}, ${distance} px from the middle`);
+                assert.ok(within(x + 0.5 - side / 2, y + 0.5 - side / 2), `the figure at ${x},${y}`);
             }
         }
-        assert.ok(figure > 0.15 * 512 * 512, `the figure covers ${figure} pixels`);
+        assert.ok(figure > share * side * side, `the figure covers ${figure} pixels`);
+    }
+
+    // Opaque, as a phone fills a transparent part of it with a colour of its
+    // own; the figure clear of the corners it rounds.
+    it('the home screen\'s is 180 px, opaque in the page\'s colour, with the figure inside its middle 150 px', () => {
+        AssertOpaqueIcon('apple-touch-icon.png', 180, 0.3, (x, y) => Math.max(Math.abs(x), Math.abs(y)) <= 75);
+    });
+
+    it('the maskable one is opaque in the page\'s colour, with the whole figure inside the inner 80% circle', () => {
+        AssertOpaqueIcon('icon-maskable-512.png', 512, 0.15, (x, y) => Math.hypot(x, y) <= 0.4 * 512);
     });
 });

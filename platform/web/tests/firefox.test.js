@@ -18,7 +18,7 @@ const { OpenProgram } = require('./browser');
 const { CompareFrames } = require('./images');
 const {
     PagePath, SiteFolder, expected, Printed, PollUntil, CountReaches, WaitForFrames, FramesOverRefreshes, HoldAt, CanvasPicture,
-    DesktopFrame, TraceLinesAfter,
+    DesktopFrame, AssertDesktopFrame, TraceLinesAfter,
 } = require('./support');
 const { StartHost, Controlled } = require('./site_host');
 
@@ -120,10 +120,7 @@ describe('Firefox with a display', () => {
         const web = await CanvasPicture(program.page);
         assert.deepEqual(await program.page.evaluate(() => [canvas.width, canvas.height]), [800, 600]);
         await program.page.close();
-        const { differing, offEdges, total } = CompareFrames(web, DesktopFrame('quorvel', 40));
-        t.diagnostic(`${differing} of ${total} pixels differ, ${offEdges} of them off the edges of both`);
-        assert.equal(offEdges, 0);
-        assert.ok(differing < total / 1000, `${differing} pixels differ`);
+        AssertDesktopFrame(t, web, DesktopFrame('quorvel', 40));
     });
 });
 

@@ -7,7 +7,7 @@ const assert = require('node:assert/strict');
 const { describe, it, before, after } = require('node:test');
 const { LaunchBrowser, OpenProgram } = require('./browser');
 const { CompareFrames, CountColour } = require('./images');
-const { PagePath, WaitForFrames, FramesOverRefreshes, HoldAt, CanvasPicture, DesktopFrame } = require('./support');
+const { PagePath, WaitForFrames, FramesOverRefreshes, HoldAt, CanvasPicture, DesktopFrame, AssertDesktopFrame } = require('./support');
 
 let browser;
 before(async () => { browser = await LaunchBrowser(); });
@@ -43,12 +43,7 @@ describe('the figure', () => {
 
     for (const [program, frame] of [['quorvel', 40], ['quorvel-trace', 40], ['quorvel', 150]]) {
         it(`${program}: frame ${frame} is the desktop build's frame ${frame} but on polygon edges`, async (t) => {
-            const web = await PageFrame(program, frame);
-            const desktop = DesktopFrame(program, frame);
-            const { differing, offEdges, total } = CompareFrames(web, desktop);
-            t.diagnostic(`${differing} of ${total} pixels differ, ${offEdges} of them off the edges of both`);
-            assert.equal(offEdges, 0);
-            assert.ok(differing < total / 1000, `${differing} pixels differ`);
+            AssertDesktopFrame(t, await PageFrame(program, frame), DesktopFrame(program, frame));
         });
     }
 });

@@ -166,6 +166,24 @@ describe('Pause and Play', () => {
     });
 });
 
+describe('a page held by its address', () => {
+    it('?frames=N says that the picture is held at frame N, offers Play, and Play lets the frames go on', async () => {
+        const program = await OpenProgram(browser, PagePath('quorvel'), { frames: 12 });
+        const { page, errors } = program;
+        await WaitForFrames(program, 12);
+        assert.equal(await FramesOverRefreshes(page, 10), 0);
+        assert.equal(await Status(page), 'The picture is held at frame 12, as the address asks (?frames=12): press Play to go on.');
+        const play = page.locator('#controls button:not([aria-keyshortcuts])');
+        assert.equal(await play.textContent(), 'Play');
+        await play.click();
+        assert.match(await Status(page), /^Running\./);
+        assert.ok(await FramesOverRefreshes(page, 20) >= 18);
+        assert.equal(await play.textContent(), 'Pause');
+        assert.deepEqual(errors, []);
+        await page.close();
+    });
+});
+
 describe('Escape', () => {
     const cases = [
         { program: 'quorvel', by: 'key' }, { program: 'quorvel', by: 'button' },

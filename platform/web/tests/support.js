@@ -10,7 +10,7 @@ const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 const { OpenProgram } = require('./browser');
-const { DecodePng, ReadPpm } = require('./images');
+const { DecodePng, ReadPpm, CompareFrames } = require('./images');
 
 function Setting(name) {
     const value = process.env[name];
@@ -135,6 +135,24 @@ async function BufferOnScreen(page) {
     return { width, height, rgb };
 }
 
+// The rule the page sizes its window by: the column's width (at most 800 CSS
+// pixels) times the ratio, rounded down, and three quarters of that,
+// rounded, high.
+function BufferSize(cssWidth, ratio) {
+    const width = Math.floor(Math.min(800, cssWidth) * ratio);
+    return { width, height: Math.round(width * 3 / 4) };
+}
+
+// A page's frame matches the desktop's at the same count when fewer than one
+// pixel in a thousand differs, every one of them on a polygon edge; t, the
+// test's context, reports the counts.
+function AssertDesktopFrame(t, web, desktop) {
+    const { differing, offEdges, total } = CompareFrames(web, desktop);
+    t.diagnostic(`${differing} of ${total} pixels differ, ${offEdges} of them off the edges of both`);
+    assert.equal(offEdges, 0);
+    assert.ok(differing < total / 1000, `${differing} pixels differ`);
+}
+
 // The ways a visitor presses a button: with a finger, with the mouse, or
 // with Tab to reach it and Enter to press it.
 const kPresses = {
@@ -195,5 +213,5 @@ function DesktopFrame(program, frame, size) {
 
 module.exports = {
     PagePath, SiteFolder, expected, Printed, PollUntil, CountReaches, FramesDrawn, WaitForFrames, FramesOverRefreshes, HoldAt,
-    CanvasPicture, BufferOnScreen, kPresses, FrameAfter, DesktopFrame, TraceLinesAfter, Setting,
+    CanvasPicture, BufferOnScreen, BufferSize, AssertDesktopFrame, kPresses, FrameAfter, DesktopFrame, TraceLinesAfter, Setting,
 };

@@ -8,7 +8,8 @@ const { describe, it, after } = require('node:test');
 const { LaunchBrowser, OpenProgram, kPhone } = require('./browser');
 const { CompareFrames } = require('./images');
 const {
-    PagePath, PollUntil, WaitForFrames, FramesOverRefreshes, HoldAt, CanvasPicture, BufferOnScreen, FrameAfter, DesktopFrame,
+    PagePath, PollUntil, WaitForFrames, FramesOverRefreshes, HoldAt, CanvasPicture, BufferOnScreen, BufferSize, AssertDesktopFrame,
+    FrameAfter, DesktopFrame,
 } = require('./support');
 
 const kBackground = [26, 26, 26];
@@ -124,14 +125,6 @@ describe('on a phone (390 by 844, three device pixels to the CSS pixel, touch)',
     }
 });
 
-// The rule the page sizes its window by: the column's width (at most 800 CSS
-// pixels) times the ratio, rounded down, and three quarters of that,
-// rounded, high.
-function BufferSize(cssWidth, ratio) {
-    const width = Math.floor(Math.min(800, cssWidth) * ratio);
-    return { width, height: Math.round(width * 3 / 4) };
-}
-
 describe('exact on the screen\'s pixels', () => {
     it('at every width and pixel ratio the canvas\'s box covers the buffer\'s device pixels, following each change', async () => {
         assert.deepEqual(BufferSize(390, 3), { width: 1170, height: 878 });
@@ -182,11 +175,8 @@ describe('exact on the screen\'s pixels', () => {
         assert.deepEqual(opened.errors, []);
         await opened.page.close();
         assert.deepEqual([web.width, web.height], [1170, 878]);
-        const { differing, offEdges, total } = CompareFrames(web, DesktopFrame('quorvel', 40, { width: 1170, height: 878 }));
-        t.diagnostic(`${differing} of ${total} pixels differ, ${offEdges} of them off the edges of both`);
         // The tolerance of the pages' frames at 800 by 600.
-        assert.equal(offEdges, 0);
-        assert.ok(differing < total / 1000, `${differing} pixels differ`);
+        AssertDesktopFrame(t, web, DesktopFrame('quorvel', 40, { width: 1170, height: 878 }));
     });
 });
 
