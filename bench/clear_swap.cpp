@@ -13,7 +13,7 @@ void Frame() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    OpenWindow(&argc, argv, {"quorvel-clear-swap", "Quorvel-clear-swap"});
+    OpenWindow(&argc, argv, {"quorvel-clear-swap", "Quorvel-clear-swap", nullptr});
     SetRenderState();
     glutDisplayFunc(Frame);
     glutIdleFunc(Frame);

@@ -1,5 +1,5 @@
-// The recording fake of GL, GLU and GLUT, linked into unit tests instead of
-// the real libraries.
+// The recording fake of GL, GLU and GLUT, linked into unit tests, the GL
+// recorders and the benchmarks instead of the real libraries.
 #include "gl_fake.h"
 
 #include <sys/stat.h>
@@ -14,6 +14,8 @@ namespace {
 std::vector<Call> log;
 GLuint listNameToGive = kDefaultListName;
 bool trackOutput = false;
+bool recording = true;
+Call discarded;  // what a call writes into while recording is off
 
 long OutputBytes() {
     struct stat status {};
@@ -23,6 +25,7 @@ long OutputBytes() {
 
 Call& Record(const char* name, std::initializer_list<std::int64_t> ints = {},
              std::initializer_list<float> floats = {}, std::initializer_list<double> doubles = {}) {
+    if (!recording) return discarded;
     Call call;
     call.name = name;
     for (const std::int64_t value : ints) call.ints[call.intCount++] = value;
@@ -43,6 +46,8 @@ void SetListNameToGive(GLuint name) { listNameToGive = name; }
 
 void TrackOutput(bool on) { trackOutput = on; }
 
+void SetRecording(bool on) { recording = on; }
+
 std::int64_t Address(const void* pointer) {
     return static_cast<std::int64_t>(reinterpret_cast<std::uintptr_t>(pointer));
 }
@@ -51,6 +56,7 @@ void Reset() {
     log.clear();
     listNameToGive = kDefaultListName;
     trackOutput = false;
+    recording = true;
 }
 
 std::uint32_t Bits(float value) {
