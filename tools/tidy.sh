@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # Runs clang-tidy with the checks of .clang-tidy over the sources of scene/,
-# viewer/, trace/ and the Linux build's platform folders, with the compile
-# commands that a configured build exports; then over platform/wayland/,
-# platform/windows/ and platform/web/ with the compile commands of the
-# wayland, windows and web presets' trees, the last two each parsed for its
-# own target with its own headers (mingw-w64's C and C++ headers,
-# Emscripten's sysroot). Any finding fails the run.
+# viewer/, trace/, the Linux build's platform folders, tests/ and bench/,
+# with the compile commands that a configured build exports; then over the
+# sources that only another preset's tree builds, with that tree's compile
+# commands: platform/wayland/ and tests/wayland/ (wayland), platform/windows/
+# and tests/windows/ (windows), platform/web/ and tests/web/probe/ (web),
+# tests/sanitizer/ (sanitize) and tests/qemu/ (qemu), the Windows and web
+# sources each parsed for its own target with its own headers (mingw-w64's C
+# and C++ headers, Emscripten's sysroot). Any finding fails the run.
 #   tools/tidy.sh [--all] [BUILD_DIR]    (default build/debug)
-# A Wayland, Windows or web tree that is not configured is left out and said so;
-# with --all that fails the run instead.
+# A tree that is not configured is left out and said so; with --all that
+# fails the run instead.
 # CLANG_TIDY names another clang-tidy binary, e.g. CLANG_TIDY=clang-tidy-14.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -64,14 +66,16 @@ web_arguments() {
 }
 
 # check LABEL TREE SOURCES...: clang-tidy over SOURCES with TREE's compile
-# commands and the extra arguments in the array extra.
+# commands and the extra arguments in the array extra. The compilers' own
+# default is C++17 with GNU extensions, so CMake writes no -std flag into
+# their commands; clang-tidy's parser would take C++14.
 checked=0 failed=0
 check() {
     local label=$1 tree=$2 status=0 output
     shift 2
     # clang-tidy counts the warnings it suppresses in system headers on
     # stderr; only the findings in the project's own files are worth showing.
-    output=$("$tidy" -p "$tree" "${extra[@]}" --quiet "$@" 2>&1) || status=$?
+    output=$("$tidy" -p "$tree" --extra-arg=-std=gnu++17 "${extra[@]}" --quiet "$@" 2>&1) || status=$?
     grep -Ev '^[0-9]+ warnings? generated\.$' <<<"$output" || true
     if [ "$status" -ne 0 ]; then
         echo "clang-tidy: findings in $label above" >&2
@@ -80,30 +84,51 @@ check() {
     checked=$((checked + $#))
 }
 
+# The folders whose sources only another preset's tree builds, by preset.
+declare -A own_folders=(
+    [wayland]="platform/wayland tests/wayland"
+    [windows]="platform/windows tests/windows"
+    [web]="platform/web tests/web/probe"
+    [sanitize]="tests/sanitizer"
+    [qemu]="tests/qemu"
+)
+# sources_of FOLDER...: the C++ sources in those of the folders that exist,
+# less those of the other trees' folders.
+sources_of() {
+    local folder existing=() others=()
+    for folder in "$@"; do [ ! -d "$folder" ] || existing+=("$folder"); done
+    for folder in ${own_folders[*]}; do others+=(-path "$folder" -prune -o); done
+    [ ${#existing[@]} -eq 0 ] || find "${existing[@]}" "${others[@]}" -name '*.cpp' -print | sort
+}
+
 extra=()
-mapfile -t sources < <(find scene viewer trace platform/none platform/x11 -name '*.cpp' | sort)
-check "scene/, viewer/, trace/ and the Linux platform folders" "$build" "${sources[@]}"
+mapfile -t sources < <(sources_of scene viewer trace platform/none platform/x11 tests bench)
+check "scene/, viewer/, trace/, the Linux platform folders, tests/ and bench/" "$build" "${sources[@]}"
 
 left_out=()
-for platform in wayland windows web; do
-    tree=build/$platform
+for preset in wayland windows web sanitize qemu; do
+    tree=build/$preset
     if [ ! -f "$tree/compile_commands.json" ]; then
-        left_out+=("platform/$platform/ (no $tree/compile_commands.json: cmake --preset $platform)")
+        left_out+=("${own_folders[$preset]} (no $tree/compile_commands.json: cmake --preset $preset)")
         continue
     fi
-    case $platform in
-        wayland) arguments="" ;;
+    case $preset in
         windows) arguments=$(mingw_arguments "$tree") ;;
         web) arguments=$(web_arguments "$tree") ;;
+        *) arguments="" ;;
     esac
     extra=()
     [ -z "$arguments" ] || mapfile -t extra <<<"$arguments"
-    mapfile -t sources < <(find "platform/$platform" -name '*.cpp' | sort)
-    check "platform/$platform/" "$tree" "${sources[@]}"
+    # A folder's own sources: the others' are pruned, so list it alone.
+    sources=()
+    for folder in ${own_folders[$preset]}; do
+        [ ! -d "$folder" ] || mapfile -t -O "${#sources[@]}" sources < <(find "$folder" -name '*.cpp' | sort)
+    done
+    [ ${#sources[@]} -eq 0 ] || check "${own_folders[$preset]}" "$tree" "${sources[@]}"
 done
 
 [ "$failed" -eq 0 ] || exit 1
-echo "clang-tidy: $checked files of scene/, viewer/, trace/ and platform/ are clean"
+echo "clang-tidy: $checked files of scene/, viewer/, trace/, platform/, tests/ and bench/ are clean"
 if [ ${#left_out[@]} -gt 0 ]; then
     printf 'not checked: %s\n' "${left_out[@]}" >&2
     [ "$all" -eq 0 ] || exit 1
