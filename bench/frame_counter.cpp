@@ -15,7 +15,8 @@
 //   QUORVEL_GRAB_AT  comma-separated swaps whose frame is read back with
 //                    glReadPixels just before the swap and written to
 //                    QUORVEL_GRAB_DIR/frame-N.ppm: where no tool can capture
-//                    the window (a Wayland compositor's)
+//                    the window (a Wayland compositor's), and for the browser
+//                    tests' desktop frames (with QUORVEL_FRAMES, the last)
 // It counts glutSwapBuffers, which a program calls in a shared GLUT, or else
 // eglSwapBuffers, which a GLUT linked into the program calls (the native
 // Wayland build): a process calls one of the two.

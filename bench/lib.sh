@@ -67,10 +67,12 @@ need_tools() {
 }
 
 # in_xvfb: a room that draws calls this first. Run alone, it starts
-# again inside a private Xvfb; tools/bench.sh starts one for all rooms.
+# again inside a private Xvfb, under the build's display launcher;
+# tools/bench.sh starts one for all rooms.
 in_xvfb() {
     if [ -z "${QUORVEL_BENCH_XVFB:-}" ]; then
-        QUORVEL_BENCH_XVFB=1 exec "$repo/tools/with-xvfb.sh" --screen 1024x768x24 "$0" "${bench_args[@]}"
+        need_files bin/quorvel-display
+        QUORVEL_BENCH_XVFB=1 exec "$build/bin/quorvel-display" xvfb --screen 1024x768x24 -- "$0" "${bench_args[@]}"
     fi
 }
 

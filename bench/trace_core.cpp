@@ -18,7 +18,7 @@ namespace {
 // flushed in one write.
 void TraceCompile(benchmark::State& state) {
     PrepareScene();
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         CompileSceneList();
         benchmark::ClobberMemory();
     }
@@ -28,7 +28,7 @@ BENCHMARK(TraceCompile);
 // The revolving step with its trace lines, flushed as a compile does.
 void TraceRevolveAll(benchmark::State& state) {
     PrepareScene();
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         RevolveAll();
         FlushTraceOutput();
         benchmark::ClobberMemory();

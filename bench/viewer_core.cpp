@@ -15,7 +15,7 @@ namespace {
 void CompileRepeatedly(benchmark::State& state, bool revolving) {
     PrepareScene();
     modelRotation = revolving;
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         CompileSceneList();
         benchmark::ClobberMemory();
     }
@@ -37,7 +37,7 @@ BENCHMARK(ViewerCompileStill);
 // The revolving step alone: 56 vertices of eight pieces turned.
 void RevolveAllStep(benchmark::State& state) {
     PrepareScene();
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         RevolveAll();
         benchmark::ClobberMemory();
     }
@@ -46,7 +46,7 @@ void RevolveAllStep(benchmark::State& state) {
 BENCHMARK(RevolveAllStep);
 
 void BuildSceneStep(benchmark::State& state) {
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         BuildScene();
         benchmark::ClobberMemory();
     }
@@ -58,7 +58,7 @@ void ViewerFrame(benchmark::State& state) {
     PrepareScene();
     modelRotation = true;
     view = {};
-    for (auto _ : state) {
+    for ([[maybe_unused]] auto _ : state) {
         Display();
         benchmark::ClobberMemory();
     }

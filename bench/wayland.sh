@@ -2,8 +2,8 @@
 # Frames per second of both programs in a Wayland session against X11 on
 # Xvfb: under Xwayland, and the native Wayland build's programs (the tree
 # QUORVEL_WAYLAND_BUILD names, build/wayland by default), each round in a
-# private weston of its own (tools/with-weston.sh: headless backend, GL
-# renderer), paired by round with the same program on Xvfb, each counted by
+# private weston of its own (the display launcher's, bin/quorvel-display:
+# headless backend, GL renderer), paired by round with the same program on Xvfb, each counted by
 # its own build's frame counter after 30 frames of warm-up, every run with
 # vblank_mode=0: with the default swap interval each swap under weston waits
 # for its frame callback, about 33 ms apart headless, and the figure would
@@ -11,7 +11,7 @@
 # renderer too, on the same CPUs. Target: native Wayland at least 0.95 of
 # X11; none under Xwayland.
 source "$(dirname "$0")/lib.sh"
-need_files bin/quorvel bin/quorvel-trace lib/quorvel-frame-counter.so
+need_files bin/quorvel bin/quorvel-trace bin/quorvel-display lib/quorvel-frame-counter.so
 in_xvfb
 export vblank_mode=0
 # Mesa says on standard error of every GL program that the setting overrides its default.
@@ -27,14 +27,14 @@ if ! command -v weston >/dev/null 2>&1; then
     exit 0
 fi
 
-# weston_run SHIM PROGRAM [WITH_WESTON_OPTION...]: one round of PROGRAM in a
+# weston_run SHIM PROGRAM [WESTON_OPTION...]: one round of PROGRAM in a
 # weston of its own; sets other_fps. The frame counter reaches the program
 # alone.
 weston_run() {
     local report=$scratch/weston.report shim=$1 program=$2
     shift 2
     rm -f "$report"
-    "$repo/tools/with-weston.sh" "$@" env QUORVEL_SECONDS="$round_seconds" QUORVEL_WARMUP=30 \
+    "$build/bin/quorvel-display" weston "$@" -- env QUORVEL_SECONDS="$round_seconds" QUORVEL_WARMUP=30 \
         QUORVEL_REPORT="$report" LD_PRELOAD="$shim" "$program" >/dev/null
     [ -s "$report" ] || { echo "no frame-counter report from $program in weston" >&2; exit 1; }
     read -r other_fps _ <<<"$(rate "$report")"
@@ -42,8 +42,8 @@ weston_run() {
 xwayland_run() { weston_run "$shim" "$build/bin/$1" --xwayland; }
 native_run() { EGL_PLATFORM=wayland weston_run "$wayland_shim" "$wayland_build/bin/$1"; }
 
-if ! command -v Xwayland >/dev/null 2>&1 || ! command -v xdpyinfo >/dev/null 2>&1; then
-    echo "  under Xwayland: skipped, Xwayland or xdpyinfo missing (tools/setup.sh wayland)"
+if ! command -v Xwayland >/dev/null 2>&1; then
+    echo "  under Xwayland: skipped, Xwayland missing (tools/setup.sh wayland)"
 else
     for program in quorvel quorvel-trace; do
         paired_rates "$program" xwayland_run x11 "on X11 (Xvfb)" xwayland "under Xwayland" "Xwayland / X11"

@@ -67,7 +67,7 @@ if [ "${QUORVEL_BENCH_XVFB:-}" != 1 ]; then
         cmake --build --preset release -j "$(nproc)" >&2
     fi
     export QUORVEL_BENCH_XVFB=1
-    exec tools/with-xvfb.sh --screen 1024x768x24 "$0" "${quick[@]}" ${json:+--json "$json"} \
+    exec "$build/bin/quorvel-display" xvfb --screen 1024x768x24 -- "$0" "${quick[@]}" ${json:+--json "$json"} \
         "$(realpath "$build")" "${picked[@]}"
 fi
 

@@ -5,8 +5,9 @@
 # window opens at WIDTHxHEIGHT instead of 800 by 600 (bench/window_size.cpp),
 # on a screen large enough for it.
 #   tools/capture-frames.sh [--size WIDTHxHEIGHT] BUILD_DIR OUT_DIR FRAME...
-# The build needs the viewer and the frame counter, which every Linux build
-# makes (lib/quorvel-frame-counter.so), with or without the benchmarks:
+# The build needs the viewer, the frame counter and the display launcher,
+# which every Linux build makes (lib/quorvel-frame-counter.so,
+# bin/quorvel-display), with or without the tests and benchmarks:
 #   cmake --preset release && cmake --build --preset release
 set -euo pipefail
 
@@ -72,7 +73,7 @@ if [ ${#missing[@]} -gt 0 ]; then
     echo "missing: ${missing[*]} (Debian packages xvfb, x11-apps, xdotool, imagemagick)" >&2
     exit 1
 fi
-for file in "$viewer" "$shim" "${shims[@]}"; do
+for file in "$viewer" "$build/bin/quorvel-display" "$shim" "${shims[@]}"; do
     if [ ! -e "$file" ]; then
         echo "missing $file: build first, e.g. cmake --preset release && cmake --build --preset release" >&2
         exit 1
@@ -81,5 +82,5 @@ done
 
 mapfile -t frames < <(printf '%s\n' "$@" | sort -n -u)
 preload=$(realpath "$shim" "${shims[@]}" | paste -sd:)
-"$(dirname "$0")/with-xvfb.sh" --screen "$screen" "$0" --inside-xvfb "$(realpath "$viewer")" "$preload" \
+"$build/bin/quorvel-display" xvfb --screen "$screen" -- "$0" --inside-xvfb "$(realpath "$viewer")" "$preload" \
     "$(realpath "$out")" "${frames[@]}"

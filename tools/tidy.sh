@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
 # Runs clang-tidy with the checks of .clang-tidy over the sources of scene/,
-# viewer/, trace/, the Linux build's platform folders and the web layer's
-# native tests (platform/web/tests/native/), with the compile
-# commands that a configured build exports; then over platform/wayland/,
-# platform/windows/ and platform/web/ with the compile commands of the
-# wayland, windows and web presets' trees, the last two each parsed for its
-# own target with its own headers (mingw-w64's C and C++ headers,
-# Emscripten's sysroot). Any finding fails the run.
+# viewer/, trace/, the Linux build's platform folders, tests/, bench/ and the
+# browser's GL layer compiled for this machine (platform/web/tests/native/),
+# with the compile commands that a configured build exports; then over the
+# sources that only another preset's tree builds, with that tree's compile
+# commands: platform/wayland/ (wayland), platform/windows/ (windows),
+# platform/web/ (web) and tests/sanitizer/ (sanitize), each port's folder
+# with its tests, the Windows and web sources each parsed for its own target
+# with its own headers (mingw-w64's C and C++ headers, Emscripten's
+# sysroot). Any finding fails the run.
 #   tools/tidy.sh [--all] [BUILD_DIR]    (default build/debug)
-# A Wayland, Windows or web tree that is not configured is left out and said so;
-# with --all that fails the run instead.
+# A tree that is not configured is left out and said so; with --all that
+# fails the run instead.
 # CLANG_TIDY names another clang-tidy binary, e.g. CLANG_TIDY=clang-tidy-14.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -65,14 +67,16 @@ web_arguments() {
 }
 
 # check LABEL TREE SOURCES...: clang-tidy over SOURCES with TREE's compile
-# commands and the extra arguments in the array extra.
+# commands and the extra arguments in the array extra. The compilers' own
+# default is C++17 with GNU extensions, so CMake writes no -std flag into
+# their commands; clang-tidy's parser would take C++14.
 checked=0 failed=0
 check() {
     local label=$1 tree=$2 status=0 output
     shift 2
     # clang-tidy counts the warnings it suppresses in system headers on
     # stderr; only the findings in the project's own files are worth showing.
-    output=$("$tidy" -p "$tree" "${extra[@]}" --quiet "$@" 2>&1) || status=$?
+    output=$("$tidy" -p "$tree" --extra-arg=-std=gnu++17 "${extra[@]}" --quiet "$@" 2>&1) || status=$?
     grep -Ev '^[0-9]+ warnings? generated\.$' <<<"$output" || true
     if [ "$status" -ne 0 ]; then
         echo "clang-tidy: findings in $label above" >&2
@@ -81,34 +85,52 @@ check() {
     checked=$((checked + $#))
 }
 
-extra=()
-# A platform folder's tests/ are the port's test cases, not its sources; the
-# web layer's native tests are built by the Linux build, not the web one.
+# The folders whose sources only another preset's tree builds, by preset.
+declare -A own_folders=(
+    [wayland]="platform/wayland"
+    [windows]="platform/windows"
+    [web]="platform/web"
+    [sanitize]="tests/sanitizer"
+)
+# The browser's GL layer compiled for this machine: the debug tree builds it.
 native_web_tests=platform/web/tests/native
-mapfile -t sources < <({ find scene viewer trace platform/none platform/x11 -path '*/tests' -prune -o -name '*.cpp' -print
-    find "$native_web_tests" -name '*.cpp'; } | sort)
-check "scene/, viewer/, trace/, the Linux platform folders and $native_web_tests/" "$build" "${sources[@]}"
+# sources_of FOLDER...: the C++ sources in those of the folders that exist,
+# less those of the other trees' folders.
+sources_of() {
+    local folder existing=() others=()
+    for folder in "$@"; do [ ! -d "$folder" ] || existing+=("$folder"); done
+    for folder in ${own_folders[*]}; do others+=(-path "$folder" -prune -o); done
+    [ ${#existing[@]} -eq 0 ] || find "${existing[@]}" "${others[@]}" -name '*.cpp' -print | sort
+}
+
+extra=()
+mapfile -t sources < <(sources_of scene viewer trace platform/none platform/x11 tests bench "$native_web_tests")
+check "scene/, viewer/, trace/, the Linux platform folders, tests/, bench/ and $native_web_tests/" "$build" "${sources[@]}"
 
 left_out=()
-for platform in wayland windows web; do
-    tree=build/$platform
+for preset in wayland windows web sanitize; do
+    tree=build/$preset
     if [ ! -f "$tree/compile_commands.json" ]; then
-        left_out+=("platform/$platform/ (no $tree/compile_commands.json: cmake --preset $platform)")
+        left_out+=("${own_folders[$preset]} (no $tree/compile_commands.json: cmake --preset $preset)")
         continue
     fi
-    case $platform in
-        wayland) arguments="" ;;
+    case $preset in
         windows) arguments=$(mingw_arguments "$tree") ;;
         web) arguments=$(web_arguments "$tree") ;;
+        *) arguments="" ;;
     esac
     extra=()
     [ -z "$arguments" ] || mapfile -t extra <<<"$arguments"
-    mapfile -t sources < <(find "platform/$platform" -path '*/tests' -prune -o -name '*.cpp' -print | sort)
-    check "platform/$platform/" "$tree" "${sources[@]}"
+    # A folder's own sources: the others' are pruned, so list it alone.
+    sources=()
+    for folder in ${own_folders[$preset]}; do
+        [ ! -d "$folder" ] || mapfile -t -O "${#sources[@]}" sources < <(find "$folder" -path "$native_web_tests" -prune -o -name '*.cpp' -print | sort)
+    done
+    [ ${#sources[@]} -eq 0 ] || check "${own_folders[$preset]}" "$tree" "${sources[@]}"
 done
 
 [ "$failed" -eq 0 ] || exit 1
-echo "clang-tidy: $checked files of scene/, viewer/, trace/ and platform/ are clean"
+echo "clang-tidy: $checked files of scene/, viewer/, trace/, platform/, tests/ and bench/ are clean"
 if [ ${#left_out[@]} -gt 0 ]; then
     printf 'not checked: %s\n' "${left_out[@]}" >&2
     [ "$all" -eq 0 ] || exit 1

@@ -2,11 +2,11 @@
 #include "child_process.h"
 
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -32,12 +32,17 @@ std::vector<std::string> ChildEnvironment(const Launch& launch) {
             values.erase(name);
     }
     std::vector<std::string> result;
-    for (const auto& [name, value] : values) result.push_back(name + "=" + value);
+    result.reserve(values.size());
+    for (const auto& [name, value] : values) {
+        result.push_back(name);
+        result.back().append(1, '=').append(value);
+    }
     return result;
 }
 
 std::vector<char*> Pointers(std::vector<std::string>& texts) {
     std::vector<char*> pointers;
+    pointers.reserve(texts.size() + 1);
     for (auto& text : texts) pointers.push_back(text.data());
     pointers.push_back(nullptr);
     return pointers;

@@ -2,9 +2,9 @@
 #include "paused_frames.h"
 
 #include <X11/keysym.h>
-#include <signal.h>
 
 #include <algorithm>
+#include <csignal>
 
 #include "e2e_support.h"
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 // After GoogleTest: Xlib defines macros such as None that clash with it.
 #include <X11/keysym.h>
-#include <signal.h>
+#include <csignal>
 #include <unistd.h>
 
 #include "desktop.h"

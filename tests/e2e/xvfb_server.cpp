@@ -3,13 +3,15 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <stdexcept>
 #include <vector>
+
+#include "child_process.h"
 
 namespace {
 
@@ -25,7 +27,9 @@ std::string ReadDisplayNumber(int fd) {
 
 }  // namespace
 
-XvfbServer::XvfbServer(const std::string& screen) {
+XvfbServer::XvfbServer(const std::string& screen) : XvfbServer(screen, "/dev/null") {}
+
+XvfbServer::XvfbServer(const std::string& screen, const std::filesystem::path& log) {
     int fds[2] = {-1, -1};
     if (pipe(fds) != 0) throw std::runtime_error("pipe failed");
     const std::string fdText = std::to_string(fds[1]);
@@ -33,9 +37,9 @@ XvfbServer::XvfbServer(const std::string& screen) {
     if (pid < 0) throw std::runtime_error("fork failed");
     if (pid == 0) {
         close(fds[0]);
-        const int devNull = open("/dev/null", O_WRONLY);
-        dup2(devNull, STDOUT_FILENO);
-        dup2(devNull, STDERR_FILENO);
+        const int output = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(output, STDOUT_FILENO);
+        dup2(output, STDERR_FILENO);
         // -noreset: a server that resets as its last client leaves drops a
         // client that connects meanwhile.
         execlp(QUORVEL_XVFB_PATH, QUORVEL_XVFB_PATH, "-displayfd", fdText.c_str(), "-screen", "0", screen.c_str(),
@@ -48,7 +52,9 @@ XvfbServer::XvfbServer(const std::string& screen) {
     if (number.empty()) {
         kill(pid, SIGKILL);
         waitpid(pid, nullptr, 0);
-        throw std::runtime_error("Xvfb did not report a display");
+        std::string message = "Xvfb did not report a display";
+        if (log != "/dev/null") message += ":\n" + ReadFile(log);
+        throw std::runtime_error(message);
     }
     display = ":" + number;
     setenv("DISPLAY", display.c_str(), 1);

@@ -4,6 +4,7 @@
 
 #include <sys/types.h>
 
+#include <filesystem>
 #include <string>
 
 struct XvfbServer {
@@ -14,6 +15,9 @@ struct XvfbServer {
     // DISPLAY and LIBGL_ALWAYS_SOFTWARE in this process for the children it
     // starts. Throws if the server does not report a display.
     explicit XvfbServer(const std::string& screen = "1024x768x24");
+    // The same, with the server's output written to `log`, whose text the
+    // exception carries when the server does not start.
+    XvfbServer(const std::string& screen, const std::filesystem::path& log);
     ~XvfbServer();
     XvfbServer(const XvfbServer&) = delete;
     XvfbServer& operator=(const XvfbServer&) = delete;

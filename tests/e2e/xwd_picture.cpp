@@ -11,27 +11,27 @@ namespace {
 
 // The header's fields, each a 32-bit big-endian number, in file order.
 enum Field {
-    kHeaderSize,
-    kFileVersion,
-    kPixmapFormat,
-    kPixmapDepth,
-    kPixmapWidth,
-    kPixmapHeight,
-    kXOffset,
-    kByteOrder,
-    kBitmapUnit,
-    kBitmapBitOrder,
-    kBitmapPad,
-    kBitsPerPixel,
-    kBytesPerLine,
-    kVisualClass,
-    kRedMask,
-    kGreenMask,
-    kBlueMask,
-    kBitsPerRgb,
-    kColormapEntries,
-    kColourCount,
-    kFieldCount = 25,
+    HeaderSize,
+    FileVersion,
+    PixmapFormat,
+    PixmapDepth,
+    PixmapWidth,
+    PixmapHeight,
+    XOffset,
+    ByteOrder,
+    BitmapUnit,
+    BitmapBitOrder,
+    BitmapPad,
+    BitsPerPixel,
+    BytesPerLine,
+    VisualClass,
+    RedMask,
+    GreenMask,
+    BlueMask,
+    BitsPerRgb,
+    ColormapEntries,
+    ColourCount,
+    FieldCount = 25,
 };
 constexpr std::uint32_t kXwdVersion = 7;
 constexpr std::uint32_t kZPixmap = 2;
@@ -56,22 +56,22 @@ std::uint32_t Channel(std::uint32_t pixel, std::uint32_t mask) {
 }  // namespace
 
 Capture ReadXwd(const std::string& bytes) {
-    if (bytes.size() < kFieldCount * 4) throw std::runtime_error("not an XWD file: too short");
-    std::uint32_t field[kFieldCount];
-    for (std::size_t i = 0; i < kFieldCount; ++i) field[i] = BigEndian(bytes, 4 * i);
-    if (field[kFileVersion] != kXwdVersion || field[kPixmapFormat] != kZPixmap)
+    if (bytes.size() < std::size_t{FieldCount} * 4) throw std::runtime_error("not an XWD file: too short");
+    std::uint32_t field[FieldCount];
+    for (std::size_t i = 0; i < FieldCount; ++i) field[i] = BigEndian(bytes, 4 * i);
+    if (field[FileVersion] != kXwdVersion || field[PixmapFormat] != kZPixmap)
         throw std::runtime_error("not a ZPixmap XWD file of version 7");
-    const std::uint32_t bitsPerPixel = field[kBitsPerPixel];
+    const std::uint32_t bitsPerPixel = field[BitsPerPixel];
     if (bitsPerPixel != 24 && bitsPerPixel != 32)
         throw std::runtime_error("XWD file of " + std::to_string(bitsPerPixel) + " bits per pixel");
-    const std::size_t width = field[kPixmapWidth];
-    const std::size_t height = field[kPixmapHeight];
-    const std::size_t perLine = field[kBytesPerLine];
+    const std::size_t width = field[PixmapWidth];
+    const std::size_t height = field[PixmapHeight];
+    const std::size_t perLine = field[BytesPerLine];
     const std::size_t pixelBytes = bitsPerPixel / 8;
-    const std::size_t image = field[kHeaderSize] + field[kColourCount] * kColourSize;
+    const std::size_t image = field[HeaderSize] + field[ColourCount] * kColourSize;
     if (perLine < width * pixelBytes || bytes.size() < image + perLine * height)
         throw std::runtime_error("XWD file shorter than its image");
-    const bool mostSignificantFirst = field[kByteOrder] != 0;
+    const bool mostSignificantFirst = field[ByteOrder] != 0;
 
     Capture capture;
     capture.width = static_cast<int>(width);
@@ -85,8 +85,8 @@ Capture ReadXwd(const std::string& bytes) {
                 const std::uint32_t byte = static_cast<unsigned char>(bytes[at + i]);
                 pixel |= mostSignificantFirst ? byte << (8 * (pixelBytes - 1 - i)) : byte << (8 * i);
             }
-            capture.pixels.push_back(Channel(pixel, field[kRedMask]) << 16 |
-                                     Channel(pixel, field[kGreenMask]) << 8 | Channel(pixel, field[kBlueMask]));
+            capture.pixels.push_back(Channel(pixel, field[RedMask]) << 16 |
+                                     Channel(pixel, field[GreenMask]) << 8 | Channel(pixel, field[BlueMask]));
         }
     }
     return capture;

@@ -6,11 +6,12 @@
 # holder LICENSE names. Then unpacks
 # it into a scratch root and, under Xvfb, runs the unpacked quorvel-trace
 # until its start-up trace and first compile have appeared, and the unpacked
-# viewer until its window carries the class its desktop entry names. A
-# cross build's programs run through LAUNCHER, a command and its options
-# (qemu-arm-static -cpu cortex-a7, say).
+# viewer until its window carries the class its desktop entry names. The
+# Xvfb is DISPLAY_LAUNCHER's, the display launcher of a build for this
+# machine (bin/quorvel-display). A cross build's programs run through
+# LAUNCHER, a command and its options (qemu-arm-static -cpu cortex-a7, say).
 # Given a .deb instead of a build tree, it checks that package.
-#   tests/package/package_test.sh BUILD_DIR|DEB SOURCE_DIR [CPACK [LAUNCHER...]]
+#   tests/package/package_test.sh BUILD_DIR|DEB SOURCE_DIR DISPLAY_LAUNCHER [CPACK [LAUNCHER...]]
 set -euo pipefail
 
 # The start-up trace and one compile: 16 + 65 lines.
@@ -63,8 +64,9 @@ fi
 
 given=$(realpath "$1")
 source=$(realpath "$2")
-cpack=${3:-cpack}
-launcher=("${@:4}")
+display_launcher=$3
+cpack=${4:-cpack}
+launcher=("${@:5}")
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 failures=0
@@ -188,7 +190,7 @@ done < <(sed -n 's/^Copyright (c) //p' "$source/LICENSE")
 grep -q '^Copyright (c) ' "$source/LICENSE" || fail "LICENSE names no holder"
 [ "$failures" -eq 0 ] || exit 1
 
-"$source/tools/with-xvfb.sh" "$0" --inside-xvfb "$root" "$scratch" "${launcher[@]}" || exit 1
+"$display_launcher" xvfb -- "$0" --inside-xvfb "$root" "$scratch" "${launcher[@]}" || exit 1
 
 # What the first compile of the run prints: the marking of all sixteen pieces,
 # then ModelCube and the revolving of pieces 0, 1, 4 and 5 of each group.

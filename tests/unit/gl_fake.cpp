@@ -1,11 +1,11 @@
-// The recording fake of GL, GLU and GLUT, linked into unit tests instead of
-// the real libraries.
+// The recording fake of GL, GLU and GLUT, linked into unit tests, the GL
+// recorders and the benchmarks instead of the real libraries.
 #include "gl_fake.h"
 
 #include <sys/stat.h>
 
 #include <cstring>
-#include <initializer_list>
+#include <type_traits>
 
 namespace glfake {
 
@@ -14,6 +14,8 @@ namespace {
 std::vector<Call> log;
 GLuint listNameToGive = kDefaultListName;
 bool trackOutput = false;
+bool recording = true;
+Call discarded;  // what a call writes into while recording is off
 
 long OutputBytes() {
     struct stat status {};
@@ -21,16 +23,39 @@ long OutputBytes() {
     return static_cast<long>(status.st_size);
 }
 
-Call& Record(const char* name, std::initializer_list<std::int64_t> ints = {},
-             std::initializer_list<float> floats = {}, std::initializer_list<double> doubles = {}) {
-    Call call;
+// A new record at the end of the log.
+Call& NewRecord(const char* name) {
+    Call& call = log.emplace_back();
     call.name = name;
-    for (const std::int64_t value : ints) call.ints[call.intCount++] = value;
-    for (const float value : floats) call.floats[call.floatCount++] = Bits(value);
-    for (const double value : doubles) call.doubles[call.doubleCount++] = Bits(value);
     if (trackOutput) call.outputBytes = OutputBytes();
-    log.push_back(call);
-    return log.back();
+    return call;
+}
+
+// Each argument goes with the others of its kind, in order: integers (and
+// addresses) as they are, floats and doubles as bit patterns.
+template <typename Integer>
+void Add(Call& call, Integer value) {
+    static_assert(std::is_integral_v<Integer>, "an integer, a float or a double");
+    call.ints[call.intCount++] = static_cast<std::int64_t>(value);
+}
+void Add(Call& call, float value) { call.floats[call.floatCount++] = Bits(value); }
+void Add(Call& call, double value) { call.doubles[call.doubleCount++] = Bits(value); }
+
+template <typename... Arguments>
+[[gnu::noinline]] Call& Append(const char* name, Arguments... arguments) {
+    Call& call = NewRecord(name);
+    (Add(call, arguments), ...);
+    return call;
+}
+
+// Records a call with its arguments. The check comes first and the record is
+// made out of line, the arguments passed on in the registers they came in,
+// so that with recording off an entry point costs the benchmarks little more
+// than an empty function.
+template <typename... Arguments>
+Call& Record(const char* name, Arguments... arguments) {
+    if (!recording) return discarded;
+    return Append(name, arguments...);
 }
 
 }  // namespace
@@ -43,6 +68,8 @@ void SetListNameToGive(GLuint name) { listNameToGive = name; }
 
 void TrackOutput(bool on) { trackOutput = on; }
 
+void SetRecording(bool on) { recording = on; }
+
 std::int64_t Address(const void* pointer) {
     return static_cast<std::int64_t>(reinterpret_cast<std::uintptr_t>(pointer));
 }
@@ -51,6 +78,7 @@ void Reset() {
     log.clear();
     listNameToGive = kDefaultListName;
     trackOutput = false;
+    recording = true;
 }
 
 std::uint32_t Bits(float value) {
@@ -73,10 +101,10 @@ extern "C" {
 
 // Keeps the count, the vector's address and the count's address, in that order.
 void glutInit(int* pargc, char** argv) {
-    Record("glutInit", {*pargc, glfake::Address(argv), glfake::Address(pargc)});
+    Record("glutInit", *pargc, glfake::Address(argv), glfake::Address(pargc));
 }
-void glutInitDisplayMode(unsigned int displayMode) { Record("glutInitDisplayMode", {displayMode}); }
-void glutInitWindowSize(int width, int height) { Record("glutInitWindowSize", {width, height}); }
+void glutInitDisplayMode(unsigned int displayMode) { Record("glutInitDisplayMode", displayMode); }
+void glutInitWindowSize(int width, int height) { Record("glutInitWindowSize", width, height); }
 int glutCreateWindow(const char* title) {
     Record("glutCreateWindow").text = title;
     return 1;
@@ -93,38 +121,38 @@ void glutIdleFunc(void (*callback)()) { Record("glutIdleFunc").callback = callba
 void glutMainLoop() { Record("glutMainLoop"); }
 void glutSwapBuffers() { Record("glutSwapBuffers"); }
 
-void glEnable(GLenum cap) { Record("glEnable", {cap}); }
+void glEnable(GLenum cap) { Record("glEnable", cap); }
 void glClearColor(GLclampf red, GLclampf green, GLclampf blue, GLclampf alpha) {
-    Record("glClearColor", {}, {red, green, blue, alpha});
+    Record("glClearColor", red, green, blue, alpha);
 }
-void glBlendFunc(GLenum sfactor, GLenum dfactor) { Record("glBlendFunc", {sfactor, dfactor}); }
-void glPolygonMode(GLenum face, GLenum mode) { Record("glPolygonMode", {face, mode}); }
-void glMatrixMode(GLenum mode) { Record("glMatrixMode", {mode}); }
+void glBlendFunc(GLenum sfactor, GLenum dfactor) { Record("glBlendFunc", sfactor, dfactor); }
+void glPolygonMode(GLenum face, GLenum mode) { Record("glPolygonMode", face, mode); }
+void glMatrixMode(GLenum mode) { Record("glMatrixMode", mode); }
 void glLoadIdentity() { Record("glLoadIdentity"); }
 void glViewport(GLint x, GLint y, GLsizei width, GLsizei height) {
-    Record("glViewport", {x, y, width, height});
+    Record("glViewport", x, y, width, height);
 }
-void glPointSize(GLfloat size) { Record("glPointSize", {}, {size}); }
-void glClear(GLbitfield mask) { Record("glClear", {mask}); }
-void glTranslatef(GLfloat x, GLfloat y, GLfloat z) { Record("glTranslatef", {}, {x, y, z}); }
-void glRotatef(GLfloat angle, GLfloat x, GLfloat y, GLfloat z) { Record("glRotatef", {}, {angle, x, y, z}); }
+void glPointSize(GLfloat size) { Record("glPointSize", size); }
+void glClear(GLbitfield mask) { Record("glClear", mask); }
+void glTranslatef(GLfloat x, GLfloat y, GLfloat z) { Record("glTranslatef", x, y, z); }
+void glRotatef(GLfloat angle, GLfloat x, GLfloat y, GLfloat z) { Record("glRotatef", angle, x, y, z); }
 void glPushMatrix() { Record("glPushMatrix"); }
 void glPopMatrix() { Record("glPopMatrix"); }
-void glCallList(GLuint list) { Record("glCallList", {list}); }
+void glCallList(GLuint list) { Record("glCallList", list); }
 void glFlush() { Record("glFlush"); }
 GLuint glGenLists(GLsizei range) {
-    Record("glGenLists", {range});
+    Record("glGenLists", range);
     return glfake::listNameToGive;
 }
-void glNewList(GLuint list, GLenum mode) { Record("glNewList", {list, mode}); }
+void glNewList(GLuint list, GLenum mode) { Record("glNewList", list, mode); }
 void glEndList() { Record("glEndList"); }
-void glBegin(GLenum mode) { Record("glBegin", {mode}); }
+void glBegin(GLenum mode) { Record("glBegin", mode); }
 void glEnd() { Record("glEnd"); }
-void glColor3f(GLfloat red, GLfloat green, GLfloat blue) { Record("glColor3f", {}, {red, green, blue}); }
-void glVertex3f(GLfloat x, GLfloat y, GLfloat z) { Record("glVertex3f", {}, {x, y, z}); }
+void glColor3f(GLfloat red, GLfloat green, GLfloat blue) { Record("glColor3f", red, green, blue); }
+void glVertex3f(GLfloat x, GLfloat y, GLfloat z) { Record("glVertex3f", x, y, z); }
 
 void gluPerspective(GLdouble fovy, GLdouble aspect, GLdouble zNear, GLdouble zFar) {
-    Record("gluPerspective", {}, {}, {fovy, aspect, zNear, zFar});
+    Record("gluPerspective", fovy, aspect, zNear, zFar);
 }
 
 }  // extern "C"

@@ -1,5 +1,6 @@
 // A recording fake of the GL, GLU and GLUT calls the programs make: each call
-// appends one record to a log that tests read and clear.
+// appends one record to a log that tests read and clear. With its recording
+// off it is the benchmarks' null sink: each call does nothing but the check.
 #pragma once
 
 #include "gl.h"
@@ -38,7 +39,12 @@ constexpr GLuint kDefaultListName = 7;  // any nonzero name would do
 // because it costs a system call per record.
 void TrackOutput(bool on);
 
-// Clears the log, restores the default list name and stops tracking output.
+// On by default; while off, the calls record nothing and glGenLists gives
+// the name to give all the same.
+void SetRecording(bool on);
+
+// Clears the log, restores the default list name, stops tracking output and
+// records again.
 void Reset();
 
 // Bit pattern of a float or double argument, as the log holds it.

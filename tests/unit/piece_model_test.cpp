@@ -9,7 +9,7 @@ namespace {
 
 using glfake::Bits;
 
-constexpr float s = kSinFifteen;
+const float s = kSinFifteen;
 
 const Colour kPresetColours[7] = {
     {0.8f, 0.8f, 0.8f}, {0, 1, 0}, {1, 0, 0}, {1, 0.5f, 0.5f}, {1, 1, 0}, {0, 0, 0.8f}, {0.3f, 0.3f, 0.3f},
@@ -20,10 +20,16 @@ Piece Scrambled(std::int32_t no) {
     Piece piece = pieces[0][0];
     piece.No = no;
     piece.Type = 5;
-    for (int i = 0; i < 4; ++i) piece.shape[i] = 9.5f + i;
-    for (int i = 0; i < 8; ++i) piece.vertex[i] = {7.5f + i, -2.25f - i, 3.125f * (i + 1)};
-    for (int i = 0; i < 7; ++i) piece.colour[i] = {0.01f * i, 0.02f * i, 0.03f * i};
-    for (int i = 0; i < 3; ++i) piece.angle[i] = 42.0f + i;
+    for (int i = 0; i < 4; ++i) piece.shape[i] = 9.5f + static_cast<float>(i);
+    for (int i = 0; i < 8; ++i) {
+        const auto f = static_cast<float>(i);
+        piece.vertex[i] = {7.5f + f, -2.25f - f, 3.125f * (f + 1)};
+    }
+    for (int i = 0; i < 7; ++i) {
+        const auto f = static_cast<float>(i);
+        piece.colour[i] = {0.01f * f, 0.02f * f, 0.03f * f};
+    }
+    for (int i = 0; i < 3; ++i) piece.angle[i] = 42.0f + static_cast<float>(i);
     piece.revolving = true;
     return piece;
 }
@@ -161,7 +167,10 @@ Piece WithDistinctVertices(std::int32_t type) {
     Piece piece = pieces[0][0];
     piece.SetCorner();
     piece.Type = type;
-    for (int i = 0; i < 8; ++i) piece.vertex[i] = {0.125f + i, -0.375f * (i + 1), 0.6f + 0.1f * i};
+    for (int i = 0; i < 8; ++i) {
+        const auto f = static_cast<float>(i);
+        piece.vertex[i] = {0.125f + f, -0.375f * (f + 1), 0.6f + 0.1f * f};
+    }
     piece.vertex[3].z = kLiftProbe;
     return piece;
 }

@@ -81,7 +81,7 @@ bool ExpectFace(const std::vector<glfake::Call>& log, std::size_t at, const Piec
 
 }  // namespace
 
-Figure CopyPieces() { return Figure(&pieces[0][0], &pieces[0][0] + kGroups * kPiecesPerGroup); }
+Figure CopyPieces() { return Figure(&pieces[0][0], &pieces[0][0] + std::ptrdiff_t{kGroups} * kPiecesPerGroup); }
 
 const Piece& At(const Figure& figure, int group, int index) {
     return figure[group * kPiecesPerGroup + index];
@@ -108,7 +108,7 @@ void RestoreStartState() {
 }
 
 Figure AssembledFigure() {
-    constexpr float s = kSinFifteen;
+    const float s = kSinFifteen;
     struct Plan {
         float x, y;
     };
@@ -261,7 +261,7 @@ namespace {
 std::size_t ExpectCompileRecorded(const std::vector<glfake::Call>& log, std::size_t at, GLuint name,
                                   const Figure& figure) {
     // 2 opening calls, 88 faces of 5 calls, 2 closing calls.
-    if (at + 2 + 88 * 5 + 2 > log.size()) {
+    if (at + 2 + std::size_t{88} * 5 + 2 > log.size()) {
         ADD_FAILURE() << "a compile needs 444 calls from " << at << ", the log holds " << log.size();
         return log.size();
     }

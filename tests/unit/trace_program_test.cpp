@@ -64,7 +64,8 @@ int Lines(const std::string& text) {
 // The angle in degrees by which a turn about x took a point from one place to another.
 double DegreesTurnedAboutX(const Vertex& from, const Vertex& to) {
     const double degrees = 180.0 / 3.14159265358979323846;
-    return (std::atan2(double(to.y), double(to.z)) - std::atan2(double(from.y), double(from.z))) * degrees;
+    const auto angle = [](const Vertex& v) { return std::atan2(static_cast<double>(v.y), static_cast<double>(v.z)); };
+    return (angle(to) - angle(from)) * degrees;
 }
 
 class Trace : public CleanStart {

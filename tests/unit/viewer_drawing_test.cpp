@@ -21,7 +21,9 @@ protected:
 };
 
 // The calls of a log from index at on, for comparing two compiles.
-std::vector<glfake::Call> CallsFrom(std::size_t at) { return {Log().begin() + at, Log().end()}; }
+std::vector<glfake::Call> CallsFrom(std::size_t at) {
+    return {Log().begin() + static_cast<std::ptrdiff_t>(at), Log().end()};
+}
 
 bool SameCalls(const std::vector<glfake::Call>& a, const std::vector<glfake::Call>& b) {
     if (a.size() != b.size()) return false;

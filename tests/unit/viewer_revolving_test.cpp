@@ -19,6 +19,12 @@ SineCosine Of(float degrees) {
     return {std::sin(radians), std::cos(radians)};
 }
 
+// A vertex's distance from the origin, worked out in double precision.
+double Length(const Vertex& v) {
+    const double x = v.x, y = v.y, z = v.z;
+    return std::sqrt(x * x + y * y + z * z);
+}
+
 Vertex TurnedOnce(Vertex v) {
     const SineCosine x = Of(3.0f), y = Of(-0.75f), z = Of(0.0f);
     Vertex t = v;
@@ -163,9 +169,8 @@ TEST_F(Revolving, LongRunKeepsCoordinatesFiniteAndOnTheirSpheres) {
                 const Vertex& v = piece.vertex[i];
                 ASSERT_TRUE(std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z));
                 const Vertex& start = At(marked, group, no).vertex[i];
-                const double radius = std::sqrt(double(v.x) * v.x + double(v.y) * v.y + double(v.z) * v.z);
-                const double startRadius = std::sqrt(double(start.x) * start.x + double(start.y) * start.y +
-                                                     double(start.z) * start.z);
+                const double radius = Length(v);
+                const double startRadius = Length(start);
                 EXPECT_NEAR(radius, startRadius, 0.01 * startRadius);
             }
         }

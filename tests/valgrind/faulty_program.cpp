@@ -32,17 +32,20 @@ __attribute__((noinline)) void ReadPastTheEnd() {
 // Takes a branch on a heap value that was never written.
 __attribute__((noinline)) void BranchOnUninitialised() {
     int* block = Allocate(1);
-    if (*block > 0) sink = 1;
+    // The fault memcheck must report.
+    if (*block > 0) sink = 1;  // NOLINT(clang-analyzer-core.UndefinedBinaryOperatorResult)
     std::free(block);
 }
 
 // Drops the only pointer to a heap block.
+// NOLINTBEGIN(clang-analyzer-unix.Malloc): the leak memcheck must report
 __attribute__((noinline)) void LoseABlock() {
     int* block = Allocate(64);
     block[0] = 1;
     sink = block[0];
     block = nullptr;
 }
+// NOLINTEND(clang-analyzer-unix.Malloc)
 
 void Display() {
     ReadPastTheEnd();

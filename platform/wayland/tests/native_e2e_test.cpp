@@ -9,9 +9,9 @@
 // After GoogleTest: Xlib defines macros such as None that clash with it.
 #include <X11/keysym.h>
 #include <linux/input-event-codes.h>
-#include <signal.h>
 #include <sys/stat.h>
 
+#include <csignal>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -35,6 +35,7 @@ constexpr int kLastFrame = 60;
 // A list of frames for the frame counter: "1,40,60".
 std::string FrameList(const std::vector<int>& frames) {
     std::vector<PausedFrame> paused;
+    paused.reserve(frames.size());
     for (const int frame : frames) paused.push_back({frame, {}});
     return PauseList(paused);
 }

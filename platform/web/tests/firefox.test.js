@@ -1,14 +1,13 @@
 // The pages in a second engine: Debian's Firefox ESR, headless, driven over
-// WebDriver BiDi by puppeteer-core. With an X display (an Xvfb of the
-// test's own) it has WebGL: the pages run, print the same bytes, take a key
-// and Escape and keep the last picture, and draw the desktop's frame but on
-// polygon edges; served on 127.0.0.1, the site's worker controls its pages,
+// WebDriver BiDi by puppeteer-core. With an X display (the Xvfb that the
+// suite runs under) it has WebGL: the pages run, print the same bytes, take
+// a key and Escape and keep the last picture, and draw the desktop's frame
+// but on polygon edges; served on 127.0.0.1, the site's worker controls its pages,
 // which draw with the host gone. Without a display it has no WebGL, and the
 // page says so.
 'use strict';
 
 const assert = require('node:assert/strict');
-const { spawn } = require('node:child_process');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
@@ -22,19 +21,11 @@ const {
 } = require('./support');
 const { StartHost, Controlled } = require('./site_host');
 
-// An Xvfb on a free display, which it names once it is ready; it does not
-// reset when its last client leaves (see tools/with-xvfb.sh).
-function StartXvfb() {
-    const server = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '1024x768x24', '-nolisten', 'tcp', '-noreset'],
-        { stdio: ['ignore', 'ignore', 'inherit', 'pipe'] });
-    return new Promise((resolve, reject) => {
-        let named = '';
-        server.stdio[3].on('data', (chunk) => {
-            named += chunk;
-            if (named.includes('\n')) resolve({ display: `:${named.trim()}`, stop: () => server.kill() });
-        });
-        server.on('exit', (code) => reject(new Error(`Xvfb ended (${code}) before it named its display`)));
-    });
+// The X display the suite runs on: CTest starts it under an Xvfb of the
+// display launcher's (quorvel-display xvfb -- node --test firefox.test.js).
+function TestDisplay() {
+    if (!process.env.DISPLAY) throw new Error('DISPLAY unset: run the suite under quorvel-display xvfb --');
+    return process.env.DISPLAY;
 }
 
 // Firefox with a profile of its own; display is the X display to use, or
@@ -60,14 +51,12 @@ async function LaunchFirefox(display) {
     };
 }
 
-let xvfb, firefox;
+let firefox;
 before(async () => {
-    xvfb = await StartXvfb();
-    firefox = await LaunchFirefox(xvfb.display);
+    firefox = await LaunchFirefox(TestDisplay());
 });
 after(async () => {
     await firefox?.close();
-    xvfb?.stop();
 });
 
 describe('Firefox with a display', () => {

@@ -188,14 +188,17 @@ async function FrameAfter(browser, program, keys, press) {
 }
 
 // The desktop program's frame after the given number of swaps, read back
-// under a private Xvfb with Mesa's software renderer; with a size
-// ({ width, height }), in a window opened at that size instead of 800 by 600
-// (the window-size shim of bench/), on a screen that holds it.
+// under a private Xvfb of the display launcher's with Mesa's software
+// renderer by the frame counter of bench/, which then ends the program (its
+// report goes to the scratch folder; no warm-up, so that any frame can be
+// the last); with a size ({ width, height }), in a window opened at that size
+// instead of 800 by 600 (the window-size shim of bench/), on a screen that
+// holds it.
 function DesktopFrame(program, frame, size) {
     const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'quorvel-frame-'));
-    const file = path.join(scratch, 'frame.ppm');
-    const preload = [Setting('QUORVEL_FRAME_GRAB')];
-    const settings = [`QUORVEL_GRAB_FRAME=${frame}`, `QUORVEL_GRAB_FILE=${file}`];
+    const preload = [Setting('QUORVEL_FRAME_COUNTER')];
+    const settings = [`QUORVEL_GRAB_AT=${frame}`, `QUORVEL_GRAB_DIR=${scratch}`, `QUORVEL_FRAMES=${frame}`,
+        'QUORVEL_WARMUP=0', `QUORVEL_REPORT=${path.join(scratch, 'report.txt')}`];
     let screen = '1024x768x24';
     if (size) {
         preload.push(Setting('QUORVEL_WINDOW_SIZE_SHIM'));
@@ -203,9 +206,10 @@ function DesktopFrame(program, frame, size) {
         screen = `${Math.max(1024, size.width)}x${Math.max(768, size.height)}x24`;
     }
     try {
-        execFileSync(Setting('QUORVEL_WITH_XVFB'), ['--screen', screen, 'env', `LD_PRELOAD=${preload.join(':')}`, ...settings,
-            path.join(Setting('QUORVEL_DESKTOP_BIN'), program)], { stdio: ['ignore', 'ignore', 'inherit'] });
-        return ReadPpm(file);
+        execFileSync(Setting('QUORVEL_DISPLAY_LAUNCHER'), ['xvfb', '--screen', screen, '--', 'env',
+            `LD_PRELOAD=${preload.join(':')}`, ...settings, path.join(Setting('QUORVEL_DESKTOP_BIN'), program)],
+        { stdio: ['ignore', 'ignore', 'inherit'] });
+        return ReadPpm(path.join(scratch, `frame-${frame}.ppm`));
     } finally {
         fs.rmSync(scratch, { recursive: true, force: true });
     }

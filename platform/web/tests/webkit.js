@@ -2,7 +2,7 @@
 // its WebDriver (WebKitWebDriver, of webkit2gtk-driver) and driven over the
 // W3C WebDriver protocol (classic, which is all that this driver offers) in
 // plain HTTP requests from node's fetch. It runs on the X display it is
-// given (the test's Xvfb, from tools/with-xvfb.sh), with a home of its own,
+// given (the test's Xvfb, from bin/quorvel-display), with a home of its own,
 // at a pixel ratio (GDK_SCALE) and, when asked, with GTK's animations off,
 // which WebKit takes as a preference for reduced motion.
 //

@@ -3,7 +3,7 @@
 // glGetFloatv, written to standard output as the table desktop_matrices.inc
 // that the browser layer's native tests compare with. Run it on Mesa's
 // software renderer in an Xvfb of its own, from the top of the work tree:
-//   LIBGL_ALWAYS_SOFTWARE=true tools/with-xvfb.sh build/debug/bin/quorvel-record-desktop-matrices
+//   build/debug/bin/quorvel-display xvfb -- build/debug/bin/quorvel-record-desktop-matrices
 //       > platform/web/tests/native/desktop_matrices.inc
 // The debug tree's test weblayer.desktop_matrices_current checks that the
 // committed table is what this machine's GL gives.

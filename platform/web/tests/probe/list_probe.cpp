@@ -34,7 +34,10 @@ void Check(const char* name, bool passed) {
 
 void CheckPixel(const char* name, int x, int y, Rgb expected) { Check(name, Same(PixelAt(x, y), expected)); }
 
-void Colour(Rgb c) { glColor3f(c.red / 255.0f, c.green / 255.0f, c.blue / 255.0f); }
+void Colour(Rgb c) {
+    glColor3f(static_cast<float>(c.red) / 255.0f, static_cast<float>(c.green) / 255.0f,
+              static_cast<float>(c.blue) / 255.0f);
+}
 
 // A quad over the part of the window from left to right in x (-1 to 1).
 void Quad(float left, float right) {

@@ -4,9 +4,10 @@
 # Windows' line endings on every line, and the unpacked
 # quorvel-trace.exe starts in a Wine prefix that has nothing else installed
 # and prints the same first bytes as the Linux build.
-#   platform/windows/tests/wine/zip_test.sh WINDOWS_BUILD LINUX_TRACE WINE_RUN PREFIX SOURCE_DIR
+# Both run under an Xvfb of DISPLAY_LAUNCHER (bin/quorvel-display).
+#   platform/windows/tests/wine/zip_test.sh WINDOWS_BUILD LINUX_TRACE WINE_RUN PREFIX DISPLAY_LAUNCHER
 set -euo pipefail
-windows_build=$1 linux_trace=$2 wine_run=$3 prefix=$4 source_dir=$5
+windows_build=$1 linux_trace=$2 wine_run=$3 prefix=$4 display_launcher=$5
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
@@ -40,7 +41,7 @@ done
 # Start-up lines and three frames' blocks; each program ends once the reader
 # has them all and goes away.
 bytes=$((208 + 3 * 1146))
-"$source_dir/tools/with-xvfb.sh" bash -c '
+"$display_launcher" xvfb -- bash -c '
     "$1" --own-server "$2" "$3" 2>/dev/null | head -c "$5" >"$6/windows.out"
     "$4" 2>/dev/null | head -c "$5" >"$6/linux.out"
     true' _ "$wine_run" "$prefix" "$scratch/unpacked/$folder/quorvel-trace.exe" "$linux_trace" "$bytes" "$scratch"

@@ -31,7 +31,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 cross_deb=$("$source/tests/package/make_deb.sh" "$cross_build" "$scratch/cross" "$cpack")
 native_deb=$("$source/tests/package/make_deb.sh" "$native_build" "$scratch/native" "$cpack")
 
-"$source/tests/package/package_test.sh" "$cross_deb" "$source" "$cpack" "${emulator[@]}"
+"$source/tests/package/package_test.sh" "$cross_deb" "$source" "$native_build/bin/quorvel-display" "$cpack" "${emulator[@]}"
 
 [ "$(dpkg-deb --field "$cross_deb" Architecture)" = "$architecture" ] ||
     fail "Architecture is '$(dpkg-deb --field "$cross_deb" Architecture)', not $architecture"

@@ -35,10 +35,10 @@ std::string WhereTheyDiffer(const Capture& actual, const Capture& expected) {
     if (actual.pixels.size() != expected.pixels.size()) return "sizes differ";
     std::size_t onEdges = 0;
     int largest = 0;
-    const auto at = [&](int x, int y) { return expected.pixels[static_cast<std::size_t>(y * expected.width + x)]; };
+    const auto at = [&](int x, int y) { return expected.pixels[static_cast<std::size_t>(y) * expected.width + x]; };
     for (int y = 0; y < expected.height; ++y) {
         for (int x = 0; x < expected.width; ++x) {
-            const std::size_t i = static_cast<std::size_t>(y * expected.width + x);
+            const std::size_t i = static_cast<std::size_t>(y) * expected.width + x;
             if (actual.pixels[i] == expected.pixels[i]) continue;
             const bool edge = (x > 0 && at(x - 1, y) != at(x, y)) || (x + 1 < expected.width && at(x + 1, y) != at(x, y)) ||
                               (y > 0 && at(x, y - 1) != at(x, y)) || (y + 1 < expected.height && at(x, y + 1) != at(x, y));
