@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
 # Runs clang-tidy with the checks of .clang-tidy over the sources of scene/,
 # viewer/, trace/, the Linux build's platform folders, tests/, bench/ and the
-# browser's GL layer compiled for this machine (platform/web/tests/native/),
-# with the compile commands that a configured build exports; then over the
-# sources that only another preset's tree builds, with that tree's compile
-# commands: platform/wayland/ (wayland), platform/windows/ (windows),
-# platform/web/ (web) and tests/sanitizer/ (sanitize), each port's folder
-# with its tests, the Windows and web sources each parsed for its own target
-# with its own headers (mingw-w64's C and C++ headers, Emscripten's
-# sysroot). Any finding fails the run.
+# browser port's tests built for this machine (platform/web/tests/, less its
+# probe page), with the compile commands that a configured build exports;
+# then over the sources that only another preset's tree builds, with that
+# tree's compile commands: platform/wayland/ (wayland), platform/windows/
+# (windows), platform/web/ with its probe page (web) and tests/sanitizer/
+# (sanitize), each port's folder with its tests, the Windows and web sources
+# each parsed for its own target with its own headers (mingw-w64's C and C++
+# headers, Emscripten's sysroot). Any finding fails the run.
 #   tools/tidy.sh [--all] [BUILD_DIR]    (default build/debug)
 # A tree that is not configured is left out and said so; with --all that
 # fails the run instead.
@@ -92,8 +92,10 @@ declare -A own_folders=(
     [web]="platform/web"
     [sanitize]="tests/sanitizer"
 )
-# The browser's GL layer compiled for this machine: the debug tree builds it.
-native_web_tests=platform/web/tests/native
+# The browser port's tests are built for this machine, but for the probe
+# page, which the web tree builds.
+web_tests=platform/web/tests
+web_probe=$web_tests/probe
 # sources_of FOLDER...: the C++ sources in those of the folders that exist,
 # less those of the other trees' folders.
 sources_of() {
@@ -104,8 +106,9 @@ sources_of() {
 }
 
 extra=()
-mapfile -t sources < <(sources_of scene viewer trace platform/none platform/x11 tests bench "$native_web_tests")
-check "scene/, viewer/, trace/, the Linux platform folders, tests/, bench/ and $native_web_tests/" "$build" "${sources[@]}"
+mapfile -t sources < <({ sources_of scene viewer trace platform/none platform/x11 tests bench
+    find "$web_tests" -path "$web_probe" -prune -o -name node_modules -prune -o -name '*.cpp' -print | sort; })
+check "scene/, viewer/, trace/, the Linux platform folders, tests/, bench/ and $web_tests/" "$build" "${sources[@]}"
 
 left_out=()
 for preset in wayland windows web sanitize; do
@@ -124,8 +127,9 @@ for preset in wayland windows web sanitize; do
     # A folder's own sources: the others' are pruned, so list it alone.
     sources=()
     for folder in ${own_folders[$preset]}; do
-        [ ! -d "$folder" ] || mapfile -t -O "${#sources[@]}" sources < <(find "$folder" -path "$native_web_tests" -prune -o -name '*.cpp' -print | sort)
+        [ ! -d "$folder" ] || mapfile -t -O "${#sources[@]}" sources < <(find "$folder" -path "$web_tests" -prune -o -name '*.cpp' -print | sort)
     done
+    [ "$preset" != web ] || mapfile -t -O "${#sources[@]}" sources < <(find "$web_probe" -name '*.cpp' | sort)
     [ ${#sources[@]} -eq 0 ] || check "${own_folders[$preset]}" "$tree" "${sources[@]}"
 done
 

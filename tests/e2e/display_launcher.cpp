@@ -20,7 +20,6 @@
 #include <cstring>
 #include <exception>
 #include <optional>
-#include <regex>
 #include <tuple>
 #include <utility>
 
@@ -71,14 +70,33 @@ int RunUnderXvfb(const std::string& screen, const std::vector<std::string>& comm
     return RunCommand(command);
 }
 
-// "WxH" with both numbers from 1 up.
-std::optional<std::pair<int, int>> ParseSize(const std::string& text) {
-    std::smatch parts;
-    if (!std::regex_match(text, parts, std::regex("([1-9][0-9]{0,4})x([1-9][0-9]{0,4})"))) return std::nullopt;
-    return std::make_pair(std::stoi(parts[1]), std::stoi(parts[2]));
+// The numbers of "WxH" or "WxHxD": COUNT whole numbers from 1 up, of at
+// most five digits and no leading zero, parted by x. (No std::regex: g++ 12
+// warns inside it under the sanitizers' optimisation.)
+std::optional<std::vector<int>> ParseDimensions(const std::string& text, std::size_t count) {
+    std::vector<int> numbers;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = text.find('x', start);
+        const std::string digits = text.substr(start, end == std::string::npos ? end : end - start);
+        const bool whole = !digits.empty() && digits.size() <= 5 && digits[0] != '0' &&
+                           digits.find_first_not_of("0123456789") == std::string::npos;
+        if (!whole || numbers.size() == count) return std::nullopt;
+        numbers.push_back(std::stoi(digits));
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    if (numbers.size() != count) return std::nullopt;
+    return numbers;
 }
 
-bool IsScreen(const std::string& text) { return std::regex_match(text, std::regex("[1-9][0-9]*x[1-9][0-9]*x[1-9][0-9]*")); }
+std::optional<std::pair<int, int>> ParseSize(const std::string& text) {
+    const auto numbers = ParseDimensions(text, 2);
+    if (!numbers) return std::nullopt;
+    return std::make_pair((*numbers)[0], (*numbers)[1]);
+}
+
+bool IsScreen(const std::string& text) { return ParseDimensions(text, 3).has_value(); }
 
 }  // namespace
 

@@ -17,29 +17,29 @@ struct SettingsCase {
     const char* name;
     std::vector<std::string> arguments;
     DesktopServer server;
-    std::string programs;
     int slowdown;
+    std::string programs;
     std::vector<std::string> runner;
 };
 
 void PrintTo(const SettingsCase& settings, std::ostream* out) { *out << settings.name; }
 
 const SettingsCase kSettings[] = {
-    {"None", {}, DesktopServer::Xvfb, "", 1, {}},
-    {"Xwayland", {"--server=xwayland"}, DesktopServer::Xwayland, "", 1, {}},
+    {"None", {}, DesktopServer::Xvfb, 1, "", {}},
+    {"Xwayland", {"--server=xwayland"}, DesktopServer::Xwayland, 1, "", {}},
     {"Emulated",
      {"--programs=build/armhf/bin", "--slowdown=4", "--same-frames-driver=softpipe", "--", "qemu-arm-static", "-cpu",
       "cortex-a7"},
      DesktopServer::Xvfb,
-     "build/armhf/bin",
      4,
+     "build/armhf/bin",
      {"qemu-arm-static", "-cpu", "cortex-a7"}},
     // The runner's own options are its, however they look.
     {"RunnerWithOptions",
      {"--programs=bin", "--", "wine-run.sh", "--own-server", "--slowdown=9"},
      DesktopServer::Xvfb,
-     "bin",
      1,
+     "bin",
      {"wine-run.sh", "--own-server", "--slowdown=9"}},
 };
 

@@ -11,11 +11,13 @@
 #include <cctype>
 #include <cstdio>
 #include <fstream>
+#include <initializer_list>
 #include <optional>
 #include <regex>
 #include <set>
 #include <sstream>
 #include <stdexcept>
+#include <string_view>
 
 namespace {
 
@@ -57,6 +59,13 @@ std::string Lower(std::string text) {
 // Every run of blanks and line ends as one blank.
 std::string OneLine(const std::string& text) {
     return Trim(std::regex_replace(text, std::regex("\\s+"), " "));
+}
+
+// The parts one after the other, in one string built once.
+std::string Joined(std::initializer_list<std::string_view> parts) {
+    std::string joined;
+    for (const std::string_view part : parts) joined += part;
+    return joined;
 }
 
 std::vector<std::string> Lines(const std::string& text) {
@@ -242,6 +251,7 @@ KeyEffects ObserveKeys(void (*keyboard)(unsigned char, int, int), const std::vec
             continue;
         }
         std::vector<bool> before;
+        before.reserve(switches.size());
         for (const Switch& s : switches) before.push_back(*s.on);
         keyboard(key, 0, 0);
         for (std::size_t i = 0; i < switches.size(); ++i) {
@@ -286,7 +296,7 @@ std::vector<std::string> CheckKeys(const KeyList& list, const std::string& text,
     std::vector<std::string> faults;
     std::set<unsigned char> seen;
     for (const ListedKey& key : listed) {
-        const std::string named = file + ": key " + key.name + " of " + program;
+        const std::string named = Joined({file, ": key ", key.name, " of ", program});
         const std::optional<unsigned char> byte = KeyByte(key.name);
         if (!byte) {
             faults.push_back(named + ": not a key name (a character, or Escape)");
@@ -295,7 +305,7 @@ std::vector<std::string> CheckKeys(const KeyList& list, const std::string& text,
         if (!seen.insert(*byte).second) faults.push_back(named + ": listed twice");
         const auto effect = effects.find(*byte);
         if (effect == effects.end()) {
-            faults.push_back(named + ": listed, but " + program + " does nothing with it");
+            faults.push_back(Joined({named, ": listed, but ", program, " does nothing with it"}));
         } else if (!list.everyKey && effect->second == kEnds) {
             faults.push_back(named + ": listed among keys that turn a switch, but " + Effect(program, kEnds));
         } else if (!key.description.empty() && Lower(key.description).find(effect->second) == std::string::npos) {
@@ -306,7 +316,7 @@ std::vector<std::string> CheckKeys(const KeyList& list, const std::string& text,
     if (list.everyKey)
         for (const auto& [byte, effect] : effects)
             if (seen.count(byte) == 0)
-                faults.push_back(file + ": key " + KeyName(byte) + " of " + program + " missing: " + Effect(program, effect));
+                faults.push_back(Joined({file, ": key ", KeyName(byte), " of ", program, " missing: ", Effect(program, effect)}));
     return faults;
 }
 
