@@ -7,7 +7,7 @@
 # dpkg-dev for the hardening flags of Release builds), test (the Linux tests,
 # the package checks and the benchmarks, whose statistics python3 works out),
 # windows (the cross build, its zip and installer, and their tests under
-# Wine), web (the browser build and its tests), arm64 and armhf (the cross
+# Wine, without a 32-bit Wine loader that this machine cannot run), web (the browser build and its tests), arm64 and armhf (the cross
 # builds for 64-bit and 32-bit ARM Linux and their tests under qemu, with
 # that Debian architecture added to dpkg first), wayland (weston with its
 # headless backend and Xwayland, and the Wayland client library, for the
@@ -105,7 +105,6 @@ for group in "${groups[@]}"; do
     mapfile -t -O ${#missing[@]} missing < <(missing_of "${group_packages[$group]}")
     mapfile -t -O ${#missing_lean[@]} missing_lean < <(missing_of "${group_lean_packages[$group]}")
 done
-[ ${#missing[@]} -eq 0 ] && [ ${#missing_lean[@]} -eq 0 ] && exit 0
 
 # The architectures of the groups asked for that dpkg does not know yet.
 foreign=()
@@ -116,6 +115,23 @@ for group in "${groups[@]}"; do
     dpkg --print-foreign-architectures | grep -qxF "$architecture" || foreign+=("$architecture")
 done
 
+# wine64 recommends wine32, which apt takes from any architecture dpkg knows:
+# with armhf known, wine32:armhf, whose loader cannot run on this machine and
+# which Debian's `wine` then starts in place of the 64-bit one. The windows
+# group keeps it out, and removes one installed before, for every foreign
+# architecture but i386 (the 32-bit loader that an amd64 machine runs).
+removals=()
+unrunnable_wine=()
+if [[ " ${groups[*]} " == *" windows "* ]]; then
+    for architecture in $(dpkg --print-foreign-architectures) "${foreign[@]}"; do
+        [ "$architecture" = i386 ] && continue
+        removals+=("wine32:$architecture-")
+        installed_or_provided "wine32:$architecture" && unrunnable_wine+=("wine32:$architecture")
+    done
+fi
+[ ${#missing[@]} -eq 0 ] && [ ${#missing_lean[@]} -eq 0 ] && [ ${#unrunnable_wine[@]} -eq 0 ] && exit 0
+
+[ ${#unrunnable_wine[@]} -eq 0 ] || echo "Removing, as no loader of it runs here: ${unrunnable_wine[*]}"
 echo "Installing: ${missing[*]} ${missing_lean[*]}"
 for architecture in "${foreign[@]}"; do
     echo "Adding Debian's $architecture architecture to dpkg"
@@ -123,5 +139,6 @@ for architecture in "${foreign[@]}"; do
 done
 as_root apt-get update -qq
 install=(env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq)
-[ ${#missing[@]} -eq 0 ] || as_root "${install[@]}" "${missing[@]}"
+[ ${#missing[@]} -eq 0 ] && [ ${#unrunnable_wine[@]} -eq 0 ] ||
+    as_root "${install[@]}" "${missing[@]}" "${removals[@]}"
 [ ${#missing_lean[@]} -eq 0 ] || as_root "${install[@]}" --no-install-recommends "${missing_lean[@]}"

@@ -9,7 +9,11 @@
 # byte.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-tools/setup.sh build test wayland windows web arm64 armhf release
+groups=(build test wayland windows web arm64 armhf release)
+tools/setup.sh "${groups[@]}"
+# Each runner those groups installed on a trivial program first: a broken
+# install fails here in seconds, naming the runner.
+tools/check-runners.sh "${groups[@]}"
 for preset in debug sanitize; do
     cmake --preset "$preset"
     cmake --build --preset "$preset" -j "$(nproc)"
