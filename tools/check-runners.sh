@@ -6,7 +6,7 @@
 # console program in a scratch prefix (windows); node, Chromium and Firefox
 # ESR on a tiny page (web); qemu on a program of its architecture that the
 # cross compiler builds (arm64, armhf); disorderfs and faketime (release).
-# The build group installs no runner. Each check has a time limit; the
+# The build and fresh groups install no runner. Each check has a time limit; the
 # script names every check that failed and then fails.
 #   tools/check-runners.sh GROUP...
 set -euo pipefail
@@ -84,6 +84,7 @@ declare -A group_checks=(
     [armhf]="qemu-arm-static:check_qemu_armhf:30"
     [wayland]="weston:check_weston:30 weston-with-Xwayland:check_xwayland:30"
     [release]="disorderfs:check_disorderfs:30 faketime:check_faketime:30"
+    [fresh]=""
 )
 
 # Inside the time limit: one check, in a scratch folder of its own.

@@ -18,7 +18,8 @@
 # --check needs besides the builds: reprotest with disorderfs, FUSE, a faked
 # clock and the locale sources for the second build's variations, diffoscope
 # and the unpackers it reads archives with, python3 for the check of archive
-# members).
+# members), fresh (debootstrap, with which tools/fresh-chroot.sh makes a fresh
+# Debian machine to try the set-up on).
 set -euo pipefail
 
 declare -A group_packages=(
@@ -30,6 +31,7 @@ declare -A group_packages=(
     [armhf]=""
     [wayland]="libwayland-dev x11-apps x11-utils wayland-protocols libxkbcommon-dev libegl-dev libweston-10-dev patch"
     [release]="faketime unzip xxd python3 disorderfs fuse3 locales"
+    [fresh]="debootstrap"
 )
 # Installed without the packages they only recommend, which would bring in
 # system services a build machine has no use for.
@@ -45,6 +47,7 @@ declare -A group_lean_packages=(
     # reprotest only recommends sudo and every locale, which the check does
     # without (it makes its one varied locale itself).
     [release]="diffoscope reprotest"
+    [fresh]=""
 )
 # Groups whose packages are of another Debian architecture, which dpkg must
 # know before apt can list them: the cross builds, each with its cross

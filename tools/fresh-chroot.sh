@@ -1,0 +1,208 @@
+#!/usr/bin/env bash
+# Tries the README's set-up as a new contributor would, on a fresh Debian 12
+# machine: a chroot made by debootstrap from this machine's own Debian
+# archive, the project cloned into it from this work tree's HEAD (committed
+# work only), then the README's first command up to the built viewer and the
+# second command, tools/test.sh, whole. The check to run before a change to
+# the set-up or to CI lands; it takes an hour or more the first time.
+#   tools/fresh-chroot.sh [--keep] [-- COMMAND...]
+# COMMAND (run by bash in the clone) replaces the README's commands, to try
+# one set-up order, say: `-- 'tools/setup.sh armhf && tools/setup.sh windows'`.
+# --keep leaves the run's layer (build/fresh-chroot/runs/RUN/upper) for a look.
+#
+# The viewer runs until Escape on a display, which a fresh machine after
+# the first command does not have; in its place the script runs it with no
+# display, where it must load all its libraries and stop at freeglut's
+# "failed to open display", and, once tools/test.sh has installed Xvfb,
+# for 5 seconds on an Xvfb, where it must print its banner and still run.
+# (The end-to-end tests of tools/test.sh press its keys, Escape included.)
+#
+# In build/fresh-chroot: base/, the base system, made once and kept with
+# apt's package cache, which each run adds its downloads to, so that a
+# second run downloads nothing and still starts from the bare base system;
+# runs/RUN/, each run's overlay layer above it, removed afterwards (runs side
+# by side have a layer each); logs/, one log per run.
+# Needs: root; debootstrap (`tools/setup.sh fresh` installs it: this script
+# does so when it is missing); /proc; /dev/fuse (the release check's
+# disorderfs); mount and network namespaces (unshare -m, which the tests use
+# too); overlayfs; 40 GiB free in build/ (the packages and every build tree);
+# the Debian archive that apt's sources here name. The chroot gets this
+# machine's apt sources, apt's proxy settings, extra CA certificates
+# (/usr/local/share/ca-certificates, with Debian's ca-certificates to read
+# them), resolv.conf and hosts; it shares this machine's network.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+repo=$PWD
+state=$repo/build/fresh-chroot
+base=$state/base
+stamp=$(date -u +%Y%m%dT%H%M%SZ)-$$
+layer=$state/runs/$stamp
+upper=$layer/upper
+work=$layer/work
+root=$layer/root
+suite=bookworm
+needed_gib=40
+
+keep=false
+[ "${1-}" != --keep ] || { keep=true; shift; }
+[ "${1-}" != -- ] || shift
+command=("$@")
+
+fail() { echo "tools/fresh-chroot.sh: $*" >&2; exit 1; }
+
+check_needs() {
+    [ "$(id -u)" = 0 ] || fail "needs root (debootstrap, mounts, chroot)"
+    [ -r /proc/self/mountinfo ] || fail "needs /proc"
+    [ -c /dev/fuse ] || fail "needs /dev/fuse (the release check's disorderfs)"
+    unshare -mn true 2>/dev/null || fail "needs mount and network namespaces (unshare -mn)"
+    grep -qw overlay /proc/filesystems || modprobe overlay 2>/dev/null ||
+        fail "needs overlayfs"
+    mkdir -p "$state/logs"
+    local free_gib=$(($(df --output=avail -k "$state" | tail -n 1) / 1024 / 1024))
+    [ "$free_gib" -ge "$needed_gib" ] || fail "needs ${needed_gib} GiB free in build/, has ${free_gib} GiB"
+    command -v debootstrap >/dev/null || tools/setup.sh fresh
+}
+
+# The first Debian archive of this suite that apt's sources here name.
+debian_mirror() {
+    apt-get indextargets --format '$(REPO_URI) $(CODENAME) $(LABEL)' 'Identifier: Packages' 2>/dev/null |
+        awk -v suite="$suite" '$2 == suite && $3 == "Debian" { print $1; exit }'
+}
+
+make_base() {
+    exec 8>"$state/base.lock"
+    flock 8
+    [ ! -e "$state/base.done" ] || { flock -u 8; return 0; }
+    local mirror
+    mirror=$(debian_mirror)
+    [ -n "$mirror" ] || fail "apt's sources here name no Debian $suite archive"
+    echo "Base system: debootstrap $suite from $mirror"
+    rm -rf "$base"
+    debootstrap "$suite" "$base" "$mirror"
+    touch "$state/base.done"
+    flock -u 8
+}
+
+mount_chroot() {
+    mkdir -p "$upper" "$work" "$root"
+    mount -t overlay overlay -o "lowerdir=$base,upperdir=$upper,workdir=$work" "$root"
+    mount -t proc proc "$root/proc"
+    mount --rbind /sys "$root/sys"
+    mount --rbind /dev "$root/dev"
+    mount -t tmpfs -o mode=1777,nosuid,nodev shm "$root/dev/shm"
+    mount -t tmpfs -o mode=1777 tmp "$root/tmp"
+}
+
+# Unmounts whatever is mounted under the chroot, deepest first.
+unmount_chroot() {
+    local mounts
+    mounts=$(findmnt -rn -o TARGET | grep -E "^$root(/|$)" | sort -r) || true
+    [ -z "$mounts" ] || umount -l $mounts 2>/dev/null || true
+}
+
+# This machine's way to the archive: apt's sources, apt's proxy settings,
+# extra CA certificates, name resolution.
+copy_network_settings() {
+    rm -f "$root/etc/apt/sources.list"
+    cp -a /etc/apt/sources.list "$root/etc/apt/" 2>/dev/null || true
+    find /etc/apt/sources.list.d -maxdepth 1 \( -name '*.list' -o -name '*.sources' \) \
+        -exec cp -a {} "$root/etc/apt/sources.list.d/" \;
+    grep -lis 'Acquire::.*Proxy' /etc/apt/apt.conf /etc/apt/apt.conf.d/* |
+        xargs -r cp -a -t "$root/etc/apt/apt.conf.d/"
+    cp -L /etc/resolv.conf /etc/hosts "$root/etc/"
+    extra_certificates=$(find /usr/local/share/ca-certificates -name '*.crt' 2>/dev/null | wc -l)
+    [ "$extra_certificates" -eq 0 ] ||
+        cp -a /usr/local/share/ca-certificates/. "$root/usr/local/share/ca-certificates/"
+}
+
+# Keeps the packages this run downloaded in the base's cache for the next.
+keep_downloads() {
+    local cache=var/cache/apt/archives
+    [ -d "$upper/$cache" ] || return 0
+    find "$upper/$cache" -maxdepth 1 -name '*.deb' -exec mv -t "$base/$cache/" {} +
+}
+
+# Whatever the run left running in the chroot (a Wine server, a display).
+stop_chroot_processes() {
+    local process
+    for process in /proc/[0-9]*; do
+        [ "$(readlink "$process/root" 2>/dev/null)" != "$root" ] || kill -9 "${process#/proc/}" 2>/dev/null || true
+    done
+}
+
+finish() {
+    local status=$?
+    stop_chroot_processes
+    unmount_chroot
+    keep_downloads
+    $keep || rm -rf "$layer"
+    echo "tools/fresh-chroot.sh: status $status after $(((SECONDS - started) / 60)) min $(((SECONDS - started) % 60)) s; log: ${log#"$repo/"}"
+    exit "$status"
+}
+
+# What runs in the chroot: git as the README's first line asks, then the
+# README's commands (or COMMAND) in a clone of this work tree's HEAD.
+inner_script() {
+    cat <<'EOF'
+set -euo pipefail
+step() { echo; echo "=== $(date -u +%T) $*"; }
+step "apt-get install git"
+apt-get update -qq
+DEBIAN_FRONTEND=noninteractive apt-get install -y -qq git >/dev/null
+if [ "$EXTRA_CERTIFICATES" -gt 0 ]; then
+    step "this machine's extra CA certificates"
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq ca-certificates >/dev/null
+    update-ca-certificates
+    export NODE_EXTRA_CA_CERTS=/etc/ssl/certs/ca-certificates.crt
+fi
+step "git clone"
+git clone -q /tmp/quorvel.bundle /root/quorvel
+cd /root/quorvel
+git log --oneline -1
+if [ $# -gt 0 ]; then
+    step "$*"
+    exec bash -c "$*"
+fi
+step "README, first command: tools/setup.sh && cmake --preset release && cmake --build --preset release"
+tools/setup.sh && cmake --preset release && cmake --build --preset release
+step "in place of build/release/bin/quorvel: no display, so it stops at opening one"
+status=0
+DISPLAY= build/release/bin/quorvel >/tmp/viewer.out 2>&1 || status=$?
+cat /tmp/viewer.out
+[ "$status" -eq 1 ] && grep -q "failed to open display" /tmp/viewer.out
+step "README, second command: tools/test.sh"
+tools/test.sh
+step "build/release/bin/quorvel for 5 s on an Xvfb: banner, still running"
+status=0
+tools/with-xvfb.sh timeout 5 build/release/bin/quorvel >/tmp/viewer.out 2>&1 || status=$?
+cat /tmp/viewer.out
+[ "$status" -eq 124 ] && grep -q "Title: Vexal" /tmp/viewer.out
+step "done"
+EOF
+}
+
+run() {
+    trap finish EXIT
+    trap "exit 130" INT
+    trap "exit 143" TERM
+    make_base
+    mount_chroot
+    copy_network_settings
+    [ -z "$(git -C "$repo" status --porcelain --untracked-files=no)" ] ||
+        echo "Uncommitted changes stay out of the clone: it is of HEAD, $(git -C "$repo" rev-parse --short HEAD)"
+    git -C "$repo" bundle create "$root/tmp/quorvel.bundle" HEAD 2>/dev/null
+    inner_script >"$root/tmp/fresh-run.sh"
+    env -i HOME=/root TERM=dumb PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
+        EXTRA_CERTIFICATES="$extra_certificates" chroot "$root" bash /tmp/fresh-run.sh "${command[@]}"
+}
+
+check_needs
+started=$SECONDS
+log=$state/logs/$stamp.log
+echo "Log: ${log#"$repo/"}"
+# A mount namespace of its own: nothing mounted here reaches the rest of the
+# machine, and all of it goes when the script ends, however it ends.
+export -f fail make_base debian_mirror mount_chroot unmount_chroot copy_network_settings keep_downloads \
+    stop_chroot_processes finish inner_script run
+export repo state base layer upper work root suite keep started log
+unshare -m --propagation private bash -c 'run "$@"' fresh-chroot "${command[@]}" 2>&1 | tee "$log"
