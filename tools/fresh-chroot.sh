@@ -193,7 +193,7 @@ run() {
     git -C "$repo" bundle create "$root/tmp/quorvel.bundle" HEAD 2>/dev/null
     inner_script >"$root/tmp/fresh-run.sh"
     env -i HOME=/root TERM=dumb PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
-        EXTRA_CERTIFICATES="$extra_certificates" chroot "$root" bash /tmp/fresh-run.sh "${command[@]}"
+        EXTRA_CERTIFICATES="$extra_certificates" chroot "$root" bash /tmp/fresh-run.sh "$@"
 }
 
 check_needs
