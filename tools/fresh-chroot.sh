@@ -156,7 +156,7 @@ if [ "$EXTRA_CERTIFICATES" -gt 0 ]; then
     export NODE_EXTRA_CA_CERTS=/etc/ssl/certs/ca-certificates.crt
 fi
 step "git clone"
-git clone -q /tmp/quorvel.bundle /root/quorvel
+git -c advice.detachedHead=false clone -q /tmp/quorvel.bundle /root/quorvel
 cd /root/quorvel
 git log --oneline -1
 if [ $# -gt 0 ]; then
