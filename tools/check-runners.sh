@@ -96,14 +96,14 @@ fi
 [ $# -gt 0 ] || { echo "usage: tools/check-runners.sh GROUP..." >&2; exit 2; }
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-declare -A done=()
+declare -A checked=()
 failed=()
 for group in "$@"; do
     [ -n "${group_checks[$group]+set}" ] || { echo "Unknown group '$group': choose from ${!group_checks[*]}" >&2; exit 2; }
     for entry in ${group_checks[$group]}; do
         IFS=: read -r runner function limit <<<"$entry"
-        [ -z "${done[$function]:-}" ] || continue
-        done[$function]=1
+        [ -z "${checked[$function]:-}" ] || continue
+        checked[$function]=1
         mkdir "$scratch/$function"
         started=$SECONDS
         status=0

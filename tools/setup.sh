@@ -134,8 +134,8 @@ if [[ " ${groups[*]} " == *" windows "* ]]; then
 fi
 [ ${#missing[@]} -eq 0 ] && [ ${#missing_lean[@]} -eq 0 ] && [ ${#unrunnable_wine[@]} -eq 0 ] && exit 0
 
-[ ${#unrunnable_wine[@]} -eq 0 ] || echo "Removing, as no loader of it runs here: ${unrunnable_wine[*]}"
-echo "Installing: ${missing[*]} ${missing_lean[*]}"
+[ ${#unrunnable_wine[@]} -eq 0 ] || echo "Removing (their loader cannot run here): ${unrunnable_wine[*]}"
+[ ${#missing[@]} -eq 0 ] && [ ${#missing_lean[@]} -eq 0 ] || echo "Installing: ${missing[*]} ${missing_lean[*]}"
 for architecture in "${foreign[@]}"; do
     echo "Adding Debian's $architecture architecture to dpkg"
     as_root dpkg --add-architecture "$architecture"
