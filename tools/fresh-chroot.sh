@@ -24,8 +24,8 @@
 # by side have a layer each); logs/, one log per run.
 # Needs: root; debootstrap (`tools/setup.sh fresh` installs it: this script
 # does so when it is missing); /proc; /dev/fuse (the release check's
-# disorderfs); mount and network namespaces (unshare -m, which the tests use
-# too); overlayfs; 40 GiB free in build/ (the packages and every build tree);
+# disorderfs); mount, network and process namespaces, and user namespaces
+# (the tests use `unshare -mn`, the release check `unshare -r`); overlayfs; 40 GiB free in build/ (the packages and every build tree);
 # the Debian archive that apt's sources here name. The chroot gets this
 # machine's apt sources, apt's proxy settings, extra CA certificates
 # (/usr/local/share/ca-certificates, with Debian's ca-certificates to read
@@ -54,7 +54,8 @@ check_needs() {
     [ "$(id -u)" = 0 ] || fail "needs root (debootstrap, mounts, chroot)"
     [ -r /proc/self/mountinfo ] || fail "needs /proc"
     [ -c /dev/fuse ] || fail "needs /dev/fuse (the release check's disorderfs)"
-    unshare -mn true 2>/dev/null || fail "needs mount and network namespaces (unshare -mn)"
+    unshare -mn --pid --fork true 2>/dev/null || fail "needs mount, network and process namespaces (unshare -mn --pid)"
+    unshare -r --uts true 2>/dev/null || fail "needs user namespaces (unshare -r), which the release check uses"
     grep -qw overlay /proc/filesystems || modprobe overlay 2>/dev/null ||
         fail "needs overlayfs"
     mkdir -p "$state/logs"
@@ -86,7 +87,6 @@ make_base() {
 mount_chroot() {
     mkdir -p "$upper" "$work" "$root"
     mount -t overlay overlay -o "lowerdir=$base,upperdir=$upper,workdir=$work" "$root"
-    mount -t proc proc "$root/proc"
     mount --rbind /sys "$root/sys"
     mount --rbind /dev "$root/dev"
     mount -t tmpfs -o mode=1777,nosuid,nodev shm "$root/dev/shm"
@@ -122,17 +122,24 @@ keep_downloads() {
     find "$upper/$cache" -maxdepth 1 -name '*.deb' -exec mv -t "$base/$cache/" {} +
 }
 
-# Whatever the run left running in the chroot (a Wine server, a display).
-stop_chroot_processes() {
-    local process
-    for process in /proc/[0-9]*; do
-        [ "$(readlink "$process/root" 2>/dev/null)" != "$root" ] || kill -9 "${process#/proc/}" 2>/dev/null || true
-    done
+# Runs in a process and mount namespace of its own: the chroot's own /proc,
+# and the chroot made the namespace's root (pivot_root, not chroot), as on a
+# machine of its own: the kernel lets no chrooted process make a user
+# namespace, which the release check's `unshare -r` does. When the run ends,
+# the kernel ends whatever it left running (a Wine server, a display).
+enter_chroot() {
+    mount -t proc proc "$root/proc"
+    mkdir "$root/.old-root"
+    cd "$root"
+    pivot_root . .old-root
+    umount -l /.old-root
+    rmdir /.old-root
+    exec env -i HOME=/root TERM=dumb PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
+        EXTRA_CERTIFICATES="$extra_certificates" bash /tmp/fresh-run.sh "$@"
 }
 
 finish() {
     local status=$?
-    stop_chroot_processes
     unmount_chroot
     keep_downloads
     $keep || rm -rf "$layer"
@@ -192,8 +199,8 @@ run() {
         echo "Uncommitted changes stay out of the clone: it is of HEAD, $(git -C "$repo" rev-parse --short HEAD)"
     git -C "$repo" bundle create "$root/tmp/quorvel.bundle" HEAD 2>/dev/null
     inner_script >"$root/tmp/fresh-run.sh"
-    env -i HOME=/root TERM=dumb PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
-        EXTRA_CERTIFICATES="$extra_certificates" chroot "$root" bash /tmp/fresh-run.sh "$@"
+    export extra_certificates
+    unshare --pid --fork --kill-child --mount --propagation private bash -c 'enter_chroot "$@"' enter "$@"
 }
 
 check_needs
@@ -203,6 +210,6 @@ echo "Log: ${log#"$repo/"}"
 # A mount namespace of its own: nothing mounted here reaches the rest of the
 # machine, and all of it goes when the script ends, however it ends.
 export -f fail make_base debian_mirror mount_chroot unmount_chroot copy_network_settings keep_downloads \
-    stop_chroot_processes finish inner_script run
+    enter_chroot finish inner_script run
 export repo state base layer upper work root suite keep started log
 unshare -m --propagation private bash -c 'run "$@"' fresh-chroot "${command[@]}" 2>&1 | tee "$log"
