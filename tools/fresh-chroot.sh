@@ -24,9 +24,10 @@
 # by side have a layer each); logs/, one log per run.
 # Needs: root; debootstrap (`tools/setup.sh fresh` installs it: this script
 # does so when it is missing); /proc; /dev/fuse (the release check's
-# disorderfs); mount, network and process namespaces, and user namespaces
-# (the tests use `unshare -mn`, the release check `unshare -r`); overlayfs; 40 GiB free in build/ (the packages and every build tree);
-# the Debian archive that apt's sources here name. The chroot gets this
+# disorderfs); mount, network, process and user namespaces (the tests use
+# `unshare -mn`, the release check `unshare -r`); overlayfs; 40 GiB free in
+# build/ (the packages and every build tree); the Debian archive that apt's
+# sources here name. The chroot gets this
 # machine's apt sources, apt's proxy settings, extra CA certificates
 # (/usr/local/share/ca-certificates, with Debian's ca-certificates to read
 # them), resolv.conf and hosts; it shares this machine's network.
