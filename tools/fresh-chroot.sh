@@ -108,7 +108,7 @@ copy_network_settings() {
     cp -a /etc/apt/sources.list "$root/etc/apt/" 2>/dev/null || true
     find /etc/apt/sources.list.d -maxdepth 1 \( -name '*.list' -o -name '*.sources' \) \
         -exec cp -a {} "$root/etc/apt/sources.list.d/" \;
-    grep -lis 'Acquire::.*Proxy' /etc/apt/apt.conf /etc/apt/apt.conf.d/* |
+    { grep -lis 'Acquire::.*Proxy' /etc/apt/apt.conf /etc/apt/apt.conf.d/* || true; } |
         xargs -r cp -a -t "$root/etc/apt/apt.conf.d/"
     cp -L /etc/resolv.conf /etc/hosts "$root/etc/"
     extra_certificates=$(find /usr/local/share/ca-certificates -name '*.crt' 2>/dev/null | wc -l)
@@ -201,7 +201,7 @@ run() {
     git -C "$repo" bundle create "$root/tmp/quorvel.bundle" HEAD 2>/dev/null
     inner_script >"$root/tmp/fresh-run.sh"
     export extra_certificates
-    unshare --pid --fork --kill-child --mount --propagation private bash -c 'enter_chroot "$@"' enter "$@"
+    unshare --pid --fork --kill-child --mount --propagation private bash -c 'set -euo pipefail; enter_chroot "$@"' enter "$@"
 }
 
 check_needs
@@ -213,4 +213,4 @@ echo "Log: ${log#"$repo/"}"
 export -f fail make_base debian_mirror mount_chroot unmount_chroot copy_network_settings keep_downloads \
     enter_chroot finish inner_script run
 export repo state base layer upper work root suite keep started log
-unshare -m --propagation private bash -c 'run "$@"' fresh-chroot "${command[@]}" 2>&1 | tee "$log"
+unshare -m --propagation private bash -c 'set -euo pipefail; run "$@"' fresh-chroot "${command[@]}" 2>&1 | tee "$log"
