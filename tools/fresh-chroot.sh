@@ -4,7 +4,9 @@
 # archive, the project cloned into it from this work tree's HEAD (committed
 # work only), then the README's first command up to the built viewer and the
 # second command, tools/test.sh, whole. The check to run before a change to
-# the set-up or to CI lands; it takes an hour or more the first time.
+# the set-up or to CI lands: 16 minutes from nothing on a machine of 13
+# cores with a fast mirror, 13 minutes once the base and its package cache
+# are there.
 #   tools/fresh-chroot.sh [--keep] [-- COMMAND...]
 # COMMAND (run by bash in the clone) replaces the README's commands, to try
 # one set-up order, say: `-- 'tools/setup.sh armhf && tools/setup.sh windows'`.
@@ -25,9 +27,10 @@
 # Needs: root; debootstrap (`tools/setup.sh fresh` installs it: this script
 # does so when it is missing); /proc; /dev/fuse (the release check's
 # disorderfs); mount, network, process and user namespaces (the tests use
-# `unshare -mn`, the release check `unshare -r`); overlayfs; 40 GiB free in
-# build/ (the packages and every build tree); the Debian archive that apt's
-# sources here name. The chroot gets this
+# `unshare -mn`, the release check `unshare -r`); overlayfs; 20 GiB free in
+# build/ (the base with its package cache took 1.6 GiB, a run's layer of
+# installed packages and build trees 11 GiB when last looked at during the
+# run, 9.2 at its end); the Debian archive that apt's sources here name. The chroot gets this
 # machine's apt sources, apt's proxy settings, extra CA certificates
 # (/usr/local/share/ca-certificates, with Debian's ca-certificates to read
 # them), resolv.conf and hosts; it shares this machine's network.
@@ -42,7 +45,7 @@ upper=$layer/upper
 work=$layer/work
 root=$layer/root
 suite=bookworm
-needed_gib=40
+needed_gib=20
 
 keep=false
 [ "${1-}" != --keep ] || { keep=true; shift; }
