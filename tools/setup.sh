@@ -7,7 +7,7 @@
 # dpkg-dev for the hardening flags of Release builds), test (the Linux tests,
 # the package checks and the benchmarks, whose statistics python3 works out),
 # windows (the cross build, its zip and installer, and their tests under
-# Wine), web (the browser build and its tests), arm64 and armhf (the cross
+# Wine, without a 32-bit Wine loader that this machine cannot run), web (the browser build and its tests), arm64 and armhf (the cross
 # builds for 64-bit and 32-bit ARM Linux and their tests under qemu, with
 # that Debian architecture added to dpkg first), wayland (weston with its
 # headless backend and Xwayland, and the Wayland client library, for the
@@ -18,7 +18,8 @@
 # --check needs besides the builds: reprotest with disorderfs, FUSE, a faked
 # clock and the locale sources for the second build's variations, diffoscope
 # and the unpackers it reads archives with, python3 for the check of archive
-# members).
+# members), fresh (debootstrap, with which tools/fresh-chroot.sh makes a fresh
+# Debian machine to try the set-up on).
 set -euo pipefail
 
 declare -A group_packages=(
@@ -30,6 +31,7 @@ declare -A group_packages=(
     [armhf]=""
     [wayland]="libwayland-dev x11-apps x11-utils wayland-protocols libxkbcommon-dev libegl-dev libweston-10-dev patch"
     [release]="faketime unzip xxd python3 disorderfs fuse3 locales"
+    [fresh]="debootstrap"
 )
 # Installed without the packages they only recommend, which would bring in
 # system services a build machine has no use for.
@@ -47,6 +49,7 @@ declare -A group_lean_packages=(
     # reprotest only recommends sudo and every locale, which the check does
     # without (it makes its one varied locale itself).
     [release]="diffoscope reprotest"
+    [fresh]=""
 )
 # Groups whose packages are of another Debian architecture, which dpkg must
 # know before apt can list them: the cross builds, each with its cross
@@ -107,7 +110,6 @@ for group in "${groups[@]}"; do
     mapfile -t -O ${#missing[@]} missing < <(missing_of "${group_packages[$group]}")
     mapfile -t -O ${#missing_lean[@]} missing_lean < <(missing_of "${group_lean_packages[$group]}")
 done
-[ ${#missing[@]} -eq 0 ] && [ ${#missing_lean[@]} -eq 0 ] && exit 0
 
 # The architectures of the groups asked for that dpkg does not know yet.
 foreign=()
@@ -118,12 +120,30 @@ for group in "${groups[@]}"; do
     dpkg --print-foreign-architectures | grep -qxF "$architecture" || foreign+=("$architecture")
 done
 
-echo "Installing: ${missing[*]} ${missing_lean[*]}"
+# wine64 recommends wine32, which apt takes from any architecture dpkg knows:
+# with armhf known, wine32:armhf, whose loader cannot run on this machine and
+# which Debian's `wine` then starts in place of the 64-bit one. The windows
+# group keeps it out, and removes one installed before, for every foreign
+# architecture but i386 (the 32-bit loader that an amd64 machine runs).
+removals=()
+unrunnable_wine=()
+if [[ " ${groups[*]} " == *" windows "* ]]; then
+    for architecture in $(dpkg --print-foreign-architectures) "${foreign[@]}"; do
+        [ "$architecture" = i386 ] && continue
+        removals+=("wine32:$architecture-")
+        installed_or_provided "wine32:$architecture" && unrunnable_wine+=("wine32:$architecture")
+    done
+fi
+[ ${#missing[@]} -eq 0 ] && [ ${#missing_lean[@]} -eq 0 ] && [ ${#unrunnable_wine[@]} -eq 0 ] && exit 0
+
+[ ${#unrunnable_wine[@]} -eq 0 ] || echo "Removing (their loader cannot run here): ${unrunnable_wine[*]}"
+[ ${#missing[@]} -eq 0 ] && [ ${#missing_lean[@]} -eq 0 ] || echo "Installing: ${missing[*]} ${missing_lean[*]}"
 for architecture in "${foreign[@]}"; do
     echo "Adding Debian's $architecture architecture to dpkg"
     as_root dpkg --add-architecture "$architecture"
 done
 as_root apt-get update -qq
 install=(env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq)
-[ ${#missing[@]} -eq 0 ] || as_root "${install[@]}" "${missing[@]}"
+[ ${#missing[@]} -eq 0 ] && [ ${#unrunnable_wine[@]} -eq 0 ] ||
+    as_root "${install[@]}" "${missing[@]}" "${removals[@]}"
 [ ${#missing_lean[@]} -eq 0 ] || as_root "${install[@]}" --no-install-recommends "${missing_lean[@]}"

@@ -9,7 +9,11 @@
 # last, the release built twice and compared byte for byte.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-tools/setup.sh build test wayland windows web arm64 armhf release
+groups=(build test wayland windows web arm64 armhf release)
+tools/setup.sh "${groups[@]}"
+# Each runner those groups installed on a trivial program first: a broken
+# install fails here in seconds, naming the runner.
+tools/check-runners.sh "${groups[@]}"
 # Every tree is built here: a test of another tree's programs that finds them
 # or their runner missing fails instead of skipping.
 export QUORVEL_REQUIRE_ALL_TREES=1

@@ -10,6 +10,10 @@
 # program gets a Wine server and desktop of its own on the current DISPLAY:
 # for tests that run one at a time, each on an X server of its own.
 # --fresh makes the prefix anew and runs nothing.
+# The programs are 64-bit, so this starts Wine's 64-bit loader itself, never
+# Debian's `wine` or `wineboot`: those start the 32-bit loader whenever some
+# wine32 package is installed, and apt takes one of armhf to meet wine64's
+# recommendation once dpkg knows armhf, whose loader cannot run here.
 set -euo pipefail
 own_server=false
 fresh=false
@@ -20,6 +24,11 @@ esac
 prefix=$1
 shift
 
+# Debian keeps the loader out of PATH; Wine's own builds put it there.
+loader=$(command -v wine64 || echo /usr/lib/wine/wine64)
+[ -x "$loader" ] || { echo "wine-run.sh: no 64-bit Wine loader (Debian package wine64)" >&2; exit 1; }
+# Wine starts the prefix's other processes through WINELOADER.
+export WINELOADER=$loader
 export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 mkdir -p "$(dirname "$prefix")"
 if $fresh; then
@@ -30,7 +39,7 @@ fi
 (
     flock 9
     if [ ! -e "$prefix/system.reg" ]; then
-        DISPLAY='' wineboot -i >/dev/null 2>&1
+        DISPLAY='' "$loader" wineboot -i >/dev/null 2>&1
         wineserver -w
     fi
 ) 9>"$prefix.lock"
@@ -40,4 +49,4 @@ if $own_server; then
     wineserver -k >/dev/null 2>&1 || true
     wineserver -w
 fi
-exec wine "$@"
+exec "$loader" "$@"

@@ -72,7 +72,8 @@ uninstall() {
     [ -e "$folder/Uninstall.exe" ] || { echo "no uninstaller: was the install step run?" >&2; exit 1; }
     run_silently "$folder/Uninstall.exe"
     local left
-    left=$(find "$prefix/drive_c" -ipath '*quorvel*' -not -path '*/Temp/*' | sed "s|^$prefix/||")
+    # Paths inside the prefix only: the checkout's own path may hold the name.
+    left=$(cd "$prefix" && find drive_c -ipath '*quorvel*' -not -path '*/Temp/*')
     [ -z "$left" ] || fail "left behind: $left"
     left=$(grep -i -n quorvel "$prefix/system.reg" "$prefix/user.reg" "$prefix/userdef.reg" | sed "s|^$prefix/||" || true)
     [ -z "$left" ] || fail "left in the registry: $left"
