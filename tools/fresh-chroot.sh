@@ -16,7 +16,8 @@
 # the first command does not have; in its place the script runs it with no
 # display, where it must load all its libraries and stop at freeglut's
 # "failed to open display", and, once tools/test.sh has installed Xvfb,
-# for 5 seconds on an Xvfb, where it must print its banner and still run.
+# for 100 frames on an Xvfb of the display launcher's, ended by the frame
+# counter of bench/, where it must print its banner and draw them.
 # (The end-to-end tests of tools/test.sh press its keys, Escape included.)
 #
 # In build/fresh-chroot: base/, the base system, made once and kept with
