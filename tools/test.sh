@@ -16,43 +16,36 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-# The stages: what each needs to have passed first, and the groups of
-# tools/setup.sh whose packages it uses. Each stage's command line is the
-# function stage_NAME below (dashes as underscores).
-stages=(debug-build debug-tests sanitize wayland-build wayland-tests web-build web-tests
-    windows wine arm64 armhf qemu tidy release)
-declare -A needs=(
-    [debug-build]=""
-    [debug-tests]="debug-build"
-    [sanitize]=""
-    [wayland-build]=""
-    [wayland-tests]="debug-build wayland-build"
-    [web-build]=""
-    [web-tests]="debug-build web-build"
-    [windows]=""
-    [wine]="windows"
-    [arm64]=""
-    [armhf]=""
-    [qemu]="arm64 armhf"
-    [tidy]="debug-build wayland-build web-build windows"
-    [release]=""
+# The stages, in the order they start when they may: what each needs to
+# have passed first, and the groups of tools/setup.sh whose packages it
+# uses. Each stage's command line is the function stage_NAME below (dashes
+# as underscores).
+table=(
+    # stage       | needs                                      | setup groups
+    "debug-build   |                                            | build test"
+    "debug-tests   | debug-build                                | build test wayland"
+    "sanitize      |                                            | build test wayland"
+    "wayland-build |                                            | build test wayland"
+    "wayland-tests | debug-build wayland-build                  | build test wayland"
+    "web-build     |                                            | build web"
+    "web-tests     | debug-build web-build                      | build test web"
+    "windows       |                                            | build test windows"
+    "wine          | windows                                    | build test windows"
+    "arm64         |                                            | build arm64"
+    "armhf         |                                            | build armhf"
+    "qemu          | arm64 armhf                                | build test arm64 armhf"
+    "tidy          | debug-build wayland-build web-build windows | build test wayland windows web"
+    "release       |                                            | build windows web arm64 armhf release"
 )
-declare -A groups=(
-    [debug-build]="build test"
-    [debug-tests]="build test wayland"
-    [sanitize]="build test wayland"
-    [wayland-build]="build test wayland"
-    [wayland-tests]="build test wayland"
-    [web-build]="build web"
-    [web-tests]="build test web"
-    [windows]="build test windows"
-    [wine]="build test windows"
-    [arm64]="build arm64"
-    [armhf]="build armhf"
-    [qemu]="build test arm64 armhf"
-    [tidy]="build test wayland windows web"
-    [release]="build windows web arm64 armhf release"
-)
+stages=()
+declare -A needs=() groups=()
+for row in "${table[@]}"; do
+    IFS='|' read -r stage need group <<<"$row"
+    read -r stage <<<"$stage"
+    stages+=("$stage")
+    read -r "needs[$stage]" <<<"$need"
+    read -r "groups[$stage]" <<<"$group"
+done
 
 # The debug build, and its suite: unit and end-to-end tests, the cases under
 # Xwayland in weston, memcheck, the package and the rebuild tests.
@@ -128,6 +121,7 @@ done
 
 # The Debian packages of every group the stages use, installed first and in
 # the foreground, where sudo may ask for a password.
+# shellcheck disable=SC2086
 setup_groups=$(for stage in "${run[@]}"; do printf '%s\n' ${groups[$stage]}; done | sort -u | tr '\n' ' ')
 echo "setup: tools/setup.sh ${setup_groups% } installs the Debian packages of these groups that are missing, naming them first"
 # shellcheck disable=SC2086
