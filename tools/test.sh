@@ -11,8 +11,8 @@
 #   tools/test.sh --list
 # With STAGE names, only those run, after the stages they need (with
 # --no-deps, without them: those must have passed in this checkout before).
-# SLOTS is how many stages run at once (default: the number of processors,
-# at least 2).
+# SLOTS is how many stages run at once (default: one more than the number
+# of processors).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -21,21 +21,21 @@ cd "$(dirname "$0")/.."
 # uses. Each stage's command line is the function stage_NAME below (dashes
 # as underscores).
 table=(
-    # stage       | needs                                      | setup groups
-    "debug-build   |                                            | build test"
-    "debug-tests   | debug-build                                | build test wayland"
-    "sanitize      |                                            | build test wayland"
-    "wayland-build |                                            | build test wayland"
-    "wayland-tests | debug-build wayland-build                  | build test wayland"
-    "web-build     |                                            | build web"
-    "web-tests     | debug-build web-build                      | build test web"
-    "windows       |                                            | build test windows"
-    "wine          | windows                                    | build test windows"
-    "arm64         |                                            | build arm64"
-    "armhf         |                                            | build armhf"
-    "qemu          | arm64 armhf                                | build test arm64 armhf"
+    # stage       | needs                                       | setup groups
+    "debug-build   |                                             | build test"
+    "web-build     |                                             | build web"
+    "debug-tests   | debug-build                                 | build test wayland"
+    "web-tests     | debug-build web-build                       | build test web"
+    "arm64         |                                             | build arm64"
+    "armhf         |                                             | build armhf"
+    "qemu          | arm64 armhf                                 | build test arm64 armhf"
+    "windows       |                                             | build test windows"
+    "wine          | windows                                     | build test windows"
+    "sanitize      |                                             | build test wayland"
+    "wayland-build |                                             | build test wayland"
+    "wayland-tests | debug-build wayland-build                   | build test wayland"
     "tidy          | debug-build wayland-build web-build windows | build test wayland windows web"
-    "release       |                                            | build windows web arm64 armhf release"
+    "release       |                                             | build windows web arm64 armhf release"
 )
 stages=()
 declare -A needs=() groups=()
@@ -80,7 +80,9 @@ stage_tidy() { tools/tidy.sh --all build/debug; }
 stage_release() { tools/release.sh --check; }
 
 processors=$(nproc)
-slots=$((processors < 2 ? 2 : processors))
+# One slot more than processors: the browser, Wine and source-fetching
+# stages spend much of their time waiting rather than computing.
+slots=$((processors + 1))
 with_needs=1
 chosen=()
 while [ $# -gt 0 ]; do
