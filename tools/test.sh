@@ -16,22 +16,24 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-# The stages, in the order they start when they may: what each needs to
+# The stages, in the order they start when they may (the longest chains
+# first, since the run ends with its longest stage): what each needs to
 # have passed first, and the groups of tools/setup.sh whose packages it
 # uses. Each stage's command line is the function stage_NAME below (dashes
 # as underscores).
 table=(
     # stage       | needs                                       | setup groups
     "debug-build   |                                             | build test"
-    "web-build     |                                             | build web"
-    "debug-tests   | debug-build                                 | build test wayland"
-    "web-tests     | debug-build web-build                       | build test web"
     "arm64         |                                             | build arm64"
     "armhf         |                                             | build armhf"
+    "memcheck      | debug-build                                 | build test"
     "qemu          | arm64 armhf                                 | build test arm64 armhf"
+    "web-build     |                                             | build web"
+    "web-tests     | debug-build web-build                       | build test web"
+    "debug-tests   | debug-build                                 | build test wayland"
+    "sanitize      |                                             | build test wayland"
     "windows       |                                             | build test windows"
     "wine          | windows                                     | build test windows"
-    "sanitize      |                                             | build test wayland"
     "wayland-build |                                             | build test wayland"
     "wayland-tests | debug-build wayland-build                   | build test wayland"
     "tidy          | debug-build wayland-build web-build windows | build test wayland windows web"
@@ -47,10 +49,12 @@ for row in "${table[@]}"; do
     read -r "groups[$stage]" <<<"$group"
 done
 
-# The debug build, and its suite: unit and end-to-end tests, the cases under
-# Xwayland in weston, memcheck, the package and the rebuild tests.
+# The debug build, and its suite: memcheck's runs of the programs, minutes
+# each, as a stage of their own beside the rest (unit and end-to-end tests,
+# the cases under Xwayland in weston, the package and the rebuild tests).
 stage_debug_build() { cmake --preset debug && cmake --build --preset debug; }
-stage_debug_tests() { ctest --preset debug; }
+stage_memcheck() { ctest --preset debug -R '^valgrind\.'; }
+stage_debug_tests() { ctest --preset debug -E '^valgrind\.'; }
 # The same suite under AddressSanitizer and UndefinedBehaviorSanitizer.
 stage_sanitize() { cmake --workflow --preset sanitize; }
 # The native Wayland build on a patched, static freeglut from Debian's
@@ -140,7 +144,7 @@ mkdir -p "$logs"
 # Each build runs on every processor: when stages build side by side, the
 # processors are shared, and none stands idle while a stage tests.
 export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$processors}
-echo "running ${#run[@]} stages, up to $slots at once, builds with $CMAKE_BUILD_PARALLEL_LEVEL jobs; logs in $logs/"
+echo "stages to run: ${run[*]}; up to $slots at once, builds with $CMAKE_BUILD_PARALLEL_LEVEL jobs; logs in $logs/"
 
 declare -A state=() seconds=() processor=() started=() pid_stage=()
 running=0
