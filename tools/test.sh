@@ -11,8 +11,8 @@
 #   tools/test.sh --list
 # With STAGE names, only those run, after the stages they need (with
 # --no-deps, without them: those must have passed in this checkout before).
-# SLOTS is how many stages run at once (default: the number of processors,
-# two at least).
+# SLOTS is how many stages run at once (default: one more than the number
+# of processors).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -84,11 +84,11 @@ stage_tidy() { tools/tidy.sh --all build/debug; }
 stage_release() { tools/release.sh --check; }
 
 processors=$(nproc)
-# As many stages at once as processors, two at least. The end-to-end
-# tests' programs draw as fast as they can and keep every processor busy,
-# so more stages at once finish no sooner; they only stretch each test
-# towards its time limit.
-slots=$((processors < 2 ? 2 : processors))
+# One slot more than processors: the browser stage and the Windows one's
+# fetch of sources use less than a processor for minutes, and two of them
+# side by side would leave the others idle. More slots would only stretch
+# each test towards its time limit.
+slots=$((processors + 1))
 with_needs=1
 chosen=()
 while [ $# -gt 0 ]; do
