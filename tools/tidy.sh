@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Runs clang-tidy with the checks of .clang-tidy over the sources of scene/,
 # viewer/, trace/, the Linux build's platform folders, tests/, bench/ and the
-# browser's GL layer compiled for this machine (platform/web/tests/native/),
+# browser tests' C++ that this machine's build compiles (platform/web/tests/,
+# the GL layer's native tests among it, but its probe page),
 # with the compile commands that a configured build exports; then over the
 # sources that only another preset's tree builds, with that tree's compile
 # commands: platform/wayland/ (wayland), platform/windows/ (windows),
-# platform/web/ (web) and tests/sanitizer/ (sanitize), each port's folder
+# platform/web/ with the probe page (web) and tests/sanitizer/ (sanitize), each port's folder
 # with its tests, the Windows and web sources each parsed for its own target
 # with its own headers (mingw-w64's C and C++ headers, Emscripten's
 # sysroot). Any finding fails the run.
@@ -92,15 +93,17 @@ declare -A own_folders=(
     [web]="platform/web"
     [sanitize]="tests/sanitizer"
 )
-# The browser's GL layer compiled for this machine: the debug tree builds it.
-native_web_tests=platform/web/tests/native
+# The browser tests' C++ but the probe page: the debug tree builds it (the
+# GL layer compiled for this machine, the expected texts' printer).
+native_web_tests=platform/web/tests
+web_probe=platform/web/tests/probe
 # sources_of FOLDER...: the C++ sources in those of the folders that exist,
 # less those of the other trees' folders.
 sources_of() {
     local folder existing=() others=()
     for folder in "$@"; do [ ! -d "$folder" ] || existing+=("$folder"); done
     for folder in ${own_folders[*]}; do others+=(-path "$folder" -prune -o); done
-    [ ${#existing[@]} -eq 0 ] || find "${existing[@]}" "${others[@]}" -name '*.cpp' -print | sort
+    [ ${#existing[@]} -eq 0 ] || find "${existing[@]}" -path "$web_probe" -prune -o "${others[@]}" -name '*.cpp' -print | sort
 }
 
 extra=()
@@ -126,6 +129,7 @@ for preset in wayland windows web sanitize; do
     for folder in ${own_folders[$preset]}; do
         [ ! -d "$folder" ] || mapfile -t -O "${#sources[@]}" sources < <(find "$folder" -path "$native_web_tests" -prune -o -name '*.cpp' -print | sort)
     done
+    [ "$preset" != web ] || mapfile -t -O "${#sources[@]}" sources < <(find "$web_probe" -name '*.cpp' | sort)
     [ ${#sources[@]} -eq 0 ] || check "${own_folders[$preset]}" "$tree" "${sources[@]}"
 done
 

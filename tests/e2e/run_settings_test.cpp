@@ -16,31 +16,31 @@ namespace {
 struct SettingsCase {
     const char* name;
     std::vector<std::string> arguments;
-    DesktopServer server;
     std::string programs;
-    int slowdown;
     std::vector<std::string> runner;
+    DesktopServer server;
+    int slowdown;
 };
 
 void PrintTo(const SettingsCase& settings, std::ostream* out) { *out << settings.name; }
 
 const SettingsCase kSettings[] = {
-    {"None", {}, DesktopServer::Xvfb, "", 1, {}},
-    {"Xwayland", {"--server=xwayland"}, DesktopServer::Xwayland, "", 1, {}},
+    {"None", {}, "", {}, DesktopServer::Xvfb, 1},
+    {"Xwayland", {"--server=xwayland"}, "", {}, DesktopServer::Xwayland, 1},
     {"Emulated",
      {"--programs=build/armhf/bin", "--slowdown=4", "--same-frames-driver=softpipe", "--", "qemu-arm-static", "-cpu",
       "cortex-a7"},
-     DesktopServer::Xvfb,
      "build/armhf/bin",
-     4,
-     {"qemu-arm-static", "-cpu", "cortex-a7"}},
+     {"qemu-arm-static", "-cpu", "cortex-a7"},
+     DesktopServer::Xvfb,
+     4},
     // The runner's own options are its, however they look.
     {"RunnerWithOptions",
      {"--programs=bin", "--", "wine-run.sh", "--own-server", "--slowdown=9"},
-     DesktopServer::Xvfb,
      "bin",
-     1,
-     {"wine-run.sh", "--own-server", "--slowdown=9"}},
+     {"wine-run.sh", "--own-server", "--slowdown=9"},
+     DesktopServer::Xvfb,
+     1},
 };
 
 struct ReadingSettings : ::testing::TestWithParam<SettingsCase> {};

@@ -11,11 +11,13 @@
 #include <cctype>
 #include <cstdio>
 #include <fstream>
+#include <initializer_list>
 #include <optional>
 #include <regex>
 #include <set>
 #include <sstream>
 #include <stdexcept>
+#include <string_view>
 
 namespace {
 
@@ -242,6 +244,7 @@ KeyEffects ObserveKeys(void (*keyboard)(unsigned char, int, int), const std::vec
             continue;
         }
         std::vector<bool> before;
+        before.reserve(switches.size());
         for (const Switch& s : switches) before.push_back(*s.on);
         keyboard(key, 0, 0);
         for (std::size_t i = 0; i < switches.size(); ++i) {
@@ -274,6 +277,13 @@ std::vector<KeyList> KeyListsOf(const std::string& program) {
     return lists;
 }
 
+// A fault's text from its parts, written into one string.
+std::string Joined(std::initializer_list<std::string_view> parts) {
+    std::string text;
+    for (const std::string_view part : parts) text.append(part);
+    return text;
+}
+
 std::vector<std::string> CheckKeys(const KeyList& list, const std::string& text, const std::string& program,
                                    const KeyEffects& effects) {
     const std::string file = list.path;
@@ -281,32 +291,33 @@ std::vector<std::string> CheckKeys(const KeyList& list, const std::string& text,
     try {
         listed = list.parse(text, program);
     } catch (const std::runtime_error& error) {
-        return {file + ": cannot read its keys of " + program + ": " + error.what()};
+        return {Joined({file, ": cannot read its keys of ", program, ": ", error.what()})};
     }
     std::vector<std::string> faults;
     std::set<unsigned char> seen;
     for (const ListedKey& key : listed) {
-        const std::string named = file + ": key " + key.name + " of " + program;
+        const std::string named = Joined({file, ": key ", key.name, " of ", program});
         const std::optional<unsigned char> byte = KeyByte(key.name);
         if (!byte) {
-            faults.push_back(named + ": not a key name (a character, or Escape)");
+            faults.push_back(Joined({named, ": not a key name (a character, or Escape)"}));
             continue;
         }
-        if (!seen.insert(*byte).second) faults.push_back(named + ": listed twice");
+        if (!seen.insert(*byte).second) faults.push_back(Joined({named, ": listed twice"}));
         const auto effect = effects.find(*byte);
         if (effect == effects.end()) {
-            faults.push_back(named + ": listed, but " + program + " does nothing with it");
+            faults.push_back(Joined({named, ": listed, but ", program, " does nothing with it"}));
         } else if (!list.everyKey && effect->second == kEnds) {
-            faults.push_back(named + ": listed among keys that turn a switch, but " + Effect(program, kEnds));
+            faults.push_back(Joined({named, ": listed among keys that turn a switch, but ", Effect(program, kEnds)}));
         } else if (!key.description.empty() && Lower(key.description).find(effect->second) == std::string::npos) {
-            faults.push_back(named + ": said to do \"" + OneLine(key.description) + "\", but " +
-                             Effect(program, effect->second) + " (no \"" + effect->second + "\" in what is said)");
+            faults.push_back(Joined({named, ": said to do \"", OneLine(key.description), "\", but ",
+                                     Effect(program, effect->second), " (no \"", effect->second, "\" in what is said)"}));
         }
     }
     if (list.everyKey)
         for (const auto& [byte, effect] : effects)
             if (seen.count(byte) == 0)
-                faults.push_back(file + ": key " + KeyName(byte) + " of " + program + " missing: " + Effect(program, effect));
+                faults.push_back(
+                    Joined({file, ": key ", KeyName(byte), " of ", program, " missing: ", Effect(program, effect)}));
     return faults;
 }
 
