@@ -70,7 +70,7 @@ for tool in Xvfb xwd xdotool convert; do
     command -v "$tool" >/dev/null 2>&1 || missing+=("$tool")
 done
 if [ ${#missing[@]} -gt 0 ]; then
-    echo "missing: ${missing[*]} (Debian packages xvfb, x11-apps, xdotool, imagemagick)" >&2
+    echo "missing: ${missing[*]} (tools/setup.sh tools installs them)" >&2
     exit 1
 fi
 for file in "$viewer" "$build/bin/quorvel-display" "$shim" "${shims[@]}"; do

@@ -2,7 +2,7 @@
 """Checks the members of every archive in a release folder: a .deb's outer
 members and its control and data tarballs, zips and gzipped tarballs.
 
-  tools/check-archives.py DIST SOURCE_DATE_EPOCH
+  tools/check-archives.py DIST SOURCE_DATE_EPOCH [INSTALLER_SCRIPT]
 
 Members must come in the order of a sorted walk of their tree (each folder's
 entries by the bytes of their names, a folder before what it holds, as
@@ -11,6 +11,12 @@ SOURCE_DATE_EPOCH and the modes 755 for folders and programs, 644 for other
 files. gzip streams carry neither a name nor a time. Prints every member that
 breaks a rule and exits with status 1 if there is one; files that are no
 archive (pages, the installer, the record of the build) are passed over.
+
+INSTALLER_SCRIPT is the NSIS script that the Windows installer was packed
+from: its files must be packed one by one (no `File /r`, which packs a folder
+in the order the file system lists it) in a sorted walk's order, the
+uninstaller must delete exactly those files in the same order, and remove
+their folders inside out, in the reverse of that order.
 """
 
 import calendar
@@ -130,8 +136,52 @@ def check_zip(archive, data, epoch):
     check_order(archive, [info.filename for info in infos])
 
 
+def quoted_path(line, command, folder_variable):
+    """The path under folder_variable that an NSIS command line names, with
+    forward slashes; None for another command or another folder."""
+    words = line.strip().split(None, 1)
+    if len(words) != 2 or words[0] != command:
+        return None
+    argument = words[1].strip('"')
+    prefix = folder_variable + "\\"
+    if not argument.startswith(prefix):
+        return None
+    return argument[len(prefix):].replace("\\", "/")
+
+
+def check_installer_script(path):
+    script = os.path.basename(path)
+    with open(path, encoding="utf-8", errors="replace") as file:
+        lines = file.read().splitlines()
+    packed, deleted, removed = [], [], []
+    for line in lines:
+        words = line.split()
+        if words[:1] == ["File"] and any(word.startswith("/r") for word in words[1:]):
+            problem(script, line.strip(), "packs a folder with File /r, in the order the file system lists it")
+        name = quoted_path(line, "File", "${INST_DIR}")
+        if name is not None:
+            packed.append(name)
+        name = quoted_path(line, "Delete", "$INSTDIR")
+        if name is not None and name in packed:
+            deleted.append(name)
+        name = quoted_path(line, "RMDir", "$INSTDIR")
+        if name is not None:
+            removed.append(name)
+    if not packed:
+        problem(script, "File", "no file packed by name")
+    check_order(f"{script}: files packed", packed)
+    if deleted != packed:
+        problem(script, "uninstaller", f"deletes {' '.join(deleted)}, not {' '.join(packed)} in that order")
+    folders = sorted({"/".join(name.split("/")[:depth]) for name in packed
+                      for depth in range(1, name.count("/") + 1)}, key=walk_key, reverse=True)
+    if removed != folders:
+        problem(script, "uninstaller", f"removes the folders {' '.join(removed)}, not {' '.join(folders)} in that order")
+
+
 def main():
     dist, epoch = sys.argv[1], int(sys.argv[2])
+    if len(sys.argv) > 3:
+        check_installer_script(sys.argv[3])
     for name in sorted(os.listdir(dist)):
         with open(os.path.join(dist, name), "rb") as file:
             data = file.read()

@@ -11,14 +11,15 @@
 # up, as is the 180 px icon of a phone's home screen (opaque in the page's
 # colour, the figure with room around it for the corners the phone rounds).
 #   tools/icons.sh [BUILD_DIR]    (default build/release)
-# What the build needs: see tools/capture-frames.sh.
+# What the build needs: see tools/capture-frames.sh; tools/setup.sh tools
+# installs what it runs.
 set -euo pipefail
 
 frame=30                  # a frame where the whole figure shows, compactly
 clear_colour='srgb(26,26,26)'  # the window's clear colour, 0.1 grey
 margin=4%                 # room around the figure on every side
 sizes=(48 64 128 256)
-windows_sizes=16,32,48,256  # the .ico's images
+windows_sizes=(16 32 48)  # the .ico's bitmaps; its 256 px image is a PNG
 name=org.example.quorvel  # the Icon of packaging/quorvel.desktop.in
 large_window=1600x1200    # the frame for the 512 px icons
 page_colour='#000000'     # the pages' background, the manifest's colours
@@ -59,10 +60,16 @@ for size in 48 64; do
 done
 
 # The 256 px image is stored as PNG, the others as bitmaps with an alpha
-# channel, as Windows Vista and later read them.
+# channel, as Windows Vista and later read them. icotool packs them, from
+# PNGs scaled as the others are: whether ImageMagick's own .ico writer stores
+# the large image as PNG or as a bitmap depends on its version.
 windows_icon=platform/windows/quorvel.ico
-convert "$scratch/square.png" "${png_options[@]}" \
-    -define icon:auto-resize="$windows_sizes" "$windows_icon"
+windows_images=()
+for size in "${windows_sizes[@]}" 256; do
+    convert "$scratch/square.png" -resize "${size}x${size}" "${png_options[@]}" "$scratch/windows-$size.png"
+    windows_images+=("$scratch/windows-$size.png")
+done
+icotool --create --output="$windows_icon" "${windows_images[@]:0:${#windows_sizes[@]}}" --raw="$scratch/windows-256.png"
 ls -l "$windows_icon"
 
 # The web app's icons. The maskable one's figure is a square of 288 px in the

@@ -107,6 +107,9 @@ build_windows_installer() {
     windows_tree
     logged windows packed cpack -G NSIS --config "$src/build/windows/CPackConfig.cmake" -B "$work/cpack/nsis"
     cp "$work"/cpack/nsis/*.exe "$out/"
+    # The script makensis packed it from, whose file list and uninstall
+    # steps check_dist checks for order.
+    cp "$work"/cpack/nsis/_CPack_Packages/*/NSIS/project.nsi "$work/installer.nsi"
 }
 
 web_tree() {
@@ -164,6 +167,31 @@ write_buildinfo() {
     } >"$file"
 }
 
+# What the check varies, as this build sees it: one line per variation, its
+# name, a colon and what this build saw, into a new file in the folder named.
+# The check's two builds must differ in every line (check_variations).
+record_conditions() {
+    local probe=$work/file-order-probe name
+    mkdir "$probe"
+    for name in a b c d e f g h i j k l m n o p q r s t u v w x y z; do : >"$probe/$name"; done
+    {
+        say "build path: $work"
+        say "file order: $(find "$probe" -mindepth 1 -printf '%f')"
+        say "clock: $(date +%Y)"
+        say "time zone: $(date +%z)"
+        say "locale: ${LC_ALL:-} ${LANG:-}"
+        say "umask: $(umask)"
+        say "HOME: $HOME"
+        say "CPUs: $(nproc)"
+        say "host and domain names: $(uname -n) $(cat /proc/sys/kernel/domainname)"
+        say "kernel: $(uname -m) $(uname -r)"
+        say "personality (address space randomisation): $(cat /proc/self/personality)"
+        say "environment: $(env | sed 's/=.*//' | LC_ALL=C sort | tr '\n' ' ')"
+        say "PATH: $PATH"
+    } >"$(mktemp "$1/build.XXXXXX")"
+    rm -r "$probe"
+}
+
 # Builds the release of the commit in the folder WORK into the folder OUT.
 release_into() {
     work=$1 out=$2
@@ -171,6 +199,7 @@ release_into() {
     mkdir -p "$work" "$out"
     logs=$work/logs
     mkdir -p "$logs"
+    [ -z "$conditions" ] || record_conditions "$conditions"
     src=$work/quorvel-$version
     commit_tar | tar -xf - -C "$work"
     # Sources are compiled with their folder mapped to '.', so that no file
@@ -205,8 +234,29 @@ check_dist() {
     fi
     (cd "$dist" && sha256sum --quiet --strict -c SHA256SUMS) ||
         { say "FAILED: sha256sum -c SHA256SUMS in $dist" >&2; exit 1; }
-    python3 "$checkout/tools/check-archives.py" "$dist" "$SOURCE_DATE_EPOCH" ||
-        { say "FAILED: archive members out of order, or with the builder's owners, times or modes" >&2; exit 1; }
+    local installer_script=()
+    [ ! -f "$work/installer.nsi" ] || installer_script=("$work/installer.nsi")
+    python3 "$checkout/tools/check-archives.py" "$dist" "$SOURCE_DATE_EPOCH" "${installer_script[@]}" ||
+        { say "FAILED: archive members or the installer's files out of order, or with the builder's owners, times or modes" >&2; exit 1; }
+}
+
+# The two builds' records of what they saw (record_conditions) differ in
+# every variation: a variation left out of reprotest's set, or one that no
+# longer reaches the build, fails the check by name.
+check_variations() {
+    local folder=$1 records same
+    records=("$folder"/build.*)
+    if [ ${#records[@]} -ne 2 ] || [ ! -f "${records[1]:-}" ]; then
+        say "FAILED: ${#records[@]} records of the builds' conditions in $folder, not 2" >&2
+        return 1
+    fi
+    same=$(LC_ALL=C comm -12 <(LC_ALL=C sort "${records[0]}") <(LC_ALL=C sort "${records[1]}"))
+    if [ -n "$same" ]; then
+        say "FAILED: the second build was not varied in:" >&2
+        sed 's/^/  /' <<<"$same" >&2
+        return 1
+    fi
+    say "The second build was varied in each of: $(sed 's/:.*//' "${records[0]}" | paste -sd, | sed 's/,/, /g')."
 }
 
 # reprotest builds the release twice, each time from an empty folder of its
@@ -228,7 +278,7 @@ check() {
             { say "FAILED: $tool is missing: tools/setup.sh release installs it" >&2; exit 1; }
     done
     rm -rf "$base"
-    mkdir -p "$base/source" "$base/tmp" "$base/probe/under" "$base/probe/view" "$base/locales"
+    mkdir -p "$base/source" "$base/tmp" "$base/probe/under" "$base/probe/view" "$base/locales" "$base/conditions"
     # The varied file order needs FUSE: no check without it.
     if ! disorderfs -q --shuffle-dirents=yes "$base/probe/under" "$base/probe/view" 2>"$base/probe/error"; then
         say "FAILED: disorderfs cannot mount a folder with its file order shuffled, so the check cannot vary" \
@@ -260,7 +310,7 @@ check() {
         --variations="+all,-user_group,time.faketimes=+1461days+7hours,environment.variables+=LOCPATH=$locales" \
         --diffoscope-arg="--text=$report" \
         -s "$base/source" \
-        "$(printf '%q ' "$self" --commit "$commit" --only "$(IFS=, && echo "${selected[*]}")") --into \"\$PWD/work\" \"\$PWD/dist\"" \
+        "$(printf '%q ' "$self" --commit "$commit" --only "$(IFS=, && echo "${selected[*]}")" --conditions "$base/conditions") --into \"\$PWD/work\" \"\$PWD/dist\"" \
         dist || status=$?
     local first=$base/reprotest/control/source-root/dist second=$base/reprotest/experiment-1/source-root/dist
     if [ -f "$first/SHA256SUMS" ] && [ -f "$second/SHA256SUMS" ]; then
@@ -268,6 +318,7 @@ check() {
         paste -d '|' "$first/SHA256SUMS" "$second/SHA256SUMS" | sed 's/|/ | /'
     fi
     if [ "$status" -eq 0 ]; then
+        check_variations "$base/conditions" || exit 1
         list_out "$first"
         say "The two builds are the same, byte for byte."
         return
@@ -287,11 +338,13 @@ commit=$(git rev-parse HEAD)
 mode=release
 selected=("${artefacts[@]}")
 into=()
+conditions=""
 while [ $# -gt 0 ]; do
     case $1 in
         --check) mode=check ;;
         --only) IFS=, read -r -a selected <<<"$2"; shift ;;
         --commit) commit=$2; shift ;;
+        --conditions) conditions=$2; shift ;;
         --into) mode=into; into=("$2" "$3"); shift 2 ;;
         *) say "usage: tools/release.sh [--check] [--only NAME,...]" >&2; exit 2 ;;
     esac

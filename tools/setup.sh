@@ -51,6 +51,16 @@ declare -A group_lean_packages=(
     [release]="diffoscope reprotest"
     [fresh]=""
 )
+# tools (not in the groups above): what the scripts that remake committed
+# files need, tools/screenshot.sh, tools/icons.sh and tools/capture-frames.sh
+# (Xvfb, xdotool, xwd, ImageMagick's convert, and icoutils' icotool, which
+# packs the Windows icon), and man-db for `man -l man/*.6`; ImageMagick and
+# man-db without recommends (Ghostscript, fonts, a cron job). The test group
+# also gets clang's sanitizer runtime, which the sanitize preset's clang++
+# links, and which clang only recommends.
+group_packages[tools]="xvfb xdotool x11-apps icoutils"
+group_lean_packages[tools]="imagemagick man-db"
+group_packages[test]+=" libclang-rt-dev"
 # Groups whose packages are of another Debian architecture, which dpkg must
 # know before apt can list them: the cross builds, each with its cross
 # compilers, the development packages of that architecture and qemu.

@@ -5,14 +5,9 @@
 #include <cstdio>
 
 #include "piece.h"
+#include "revolving_angle.h"
 #include "trace_output.h"
 #include "turn.h"
-
-namespace {
-
-constexpr float kAngleIncrement = 0.083333336f;  // 1/12 degree, added on every vertex
-
-}  // namespace
 
 void Piece::MarkRevolving() {
     std::printf("No.%d Type.%d \n", No, Type);

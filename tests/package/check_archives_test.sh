@@ -2,7 +2,10 @@
 # tools/check-archives.py passes a tarball packed as the release packs one,
 # and fails each planted fault with its own message: members out of a sorted
 # walk's order, another owner, another time, a mode the umask chose, a gzip
-# header with a name and time, a zip out of order.
+# header with a name and time, a zip out of order; and an installer script
+# written as tools/release.sh's installer is packed, against one that packs a
+# folder with File /r, files out of order, an uninstaller that deletes in
+# another order or misses a file, and folders removed outside in.
 #   tests/package/check_archives_test.sh CHECKOUT SCRATCH
 set -euo pipefail
 checkout=$1 scratch=$2
@@ -28,20 +31,58 @@ cases=(
     "header.tar.gz#tar --sort=name ${fixed[*]} -C tree -cf header.tar . && gzip -9 -c header.tar#carries a file name"
     "unsorted.zip#cd tree && TZ=UTC zip -X -D -q - z a.txt a/b/file#a.txt: comes after z"
 )
+# The install and uninstall steps of an installer script, as
+# platform/windows/installer-lists.cmake writes them: FILES in order, then
+# the folders to remove.
+installer_script() {
+    local files=$1 deletes=$2 folders=$3 name
+    printf 'Section "-Core installation"\n  SetOutPath "$INSTDIR"\n'
+    for name in $files; do
+        [ "$name" = /r ] && { printf '  File /r "${INST_DIR}\\*.*"\n'; continue; }
+        printf '  File "${INST_DIR}\\%s"\n' "${name//\//\\}"
+    done
+    printf 'SectionEnd\nSection "Uninstall"\n'
+    for name in $deletes; do printf '  Delete "$INSTDIR\\%s"\n' "${name//\//\\}"; done
+    for name in $folders; do printf '  RMDir "$INSTDIR\\%s"\n' "${name//\//\\}"; done
+    printf '  Delete "$INSTDIR\\Uninstall.exe"\n  RMDir "$INSTDIR"\nSectionEnd\n'
+}
+sorted_files="README.txt licences/a.txt licences/sub/b.txt quorvel-trace.exe quorvel.exe"
+# NAME # FILES # DELETES # FOLDERS # the message it must give ("" passes)
+installer_cases=(
+    "sorted.nsi#$sorted_files#$sorted_files#licences/sub licences#"
+    "file-r.nsi#/r#$sorted_files#licences/sub licences#packs a folder with File /r"
+    "files-unsorted.nsi#README.txt licences/a.txt licences/sub/b.txt quorvel.exe quorvel-trace.exe#$sorted_files#licences/sub licences#quorvel-trace.exe: comes after quorvel.exe"
+    "deletes-unsorted.nsi#$sorted_files#README.txt licences/sub/b.txt licences/a.txt quorvel-trace.exe quorvel.exe#licences/sub licences#uninstaller: deletes README.txt licences/sub/b.txt"
+    "delete-missing.nsi#$sorted_files#README.txt licences/a.txt licences/sub/b.txt quorvel-trace.exe#licences/sub licences#uninstaller: deletes"
+    "folders-outside-in.nsi#$sorted_files#$sorted_files#licences licences/sub#removes the folders licences licences/sub"
+)
+
 failed=0
+# Runs the check on dist/ (and an installer script, if given) and expects
+# MESSAGE in its complaint, or none when MESSAGE is empty.
+expect() {
+    local name=$1 message=$2 status=0 output
+    shift 2
+    output=$(python3 "$checkout/tools/check-archives.py" dist "$epoch" "$@" 2>&1) || status=$?
+    if [ -z "$message" ]; then
+        [ "$status" -eq 0 ] || { echo "FAILED: $name: rejected: $output"; failed=1; return; }
+    elif [ "$status" -eq 0 ] || ! grep -qF -- "$message" <<<"$output"; then
+        echo "FAILED: $name: wanted '$message', got status $status: $output"
+        failed=1
+        return
+    fi
+    echo "ok: $name${message:+: $message}"
+}
+rm -rf dist && mkdir dist
+for entry in "${installer_cases[@]}"; do
+    IFS='#' read -r name files deletes folders message <<<"$entry"
+    installer_script "$files" "$deletes" "$folders" >"$name"
+    expect "$name" "$message" "$name"
+done
 for entry in "${cases[@]}"; do
     IFS='#' read -r name command message <<<"$entry"
     rm -rf dist && mkdir dist
     (eval "$command") >"dist/$name"
-    status=0
-    output=$(python3 "$checkout/tools/check-archives.py" dist "$epoch" 2>&1) || status=$?
-    if [ -z "$message" ]; then
-        [ "$status" -eq 0 ] || { echo "FAILED: $name: rejected: $output"; failed=1; continue; }
-    elif [ "$status" -eq 0 ] || ! grep -qF -- "$message" <<<"$output"; then
-        echo "FAILED: $name: wanted '$message', got status $status: $output"
-        failed=1
-        continue
-    fi
-    echo "ok: $name${message:+: $message}"
+    expect "$name" "$message"
 done
 exit "$failed"

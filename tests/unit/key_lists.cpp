@@ -284,6 +284,13 @@ std::vector<KeyList> KeyListsOf(const std::string& program) {
     return lists;
 }
 
+// A fault's text from its parts, written into one string.
+std::string Joined(std::initializer_list<std::string_view> parts) {
+    std::string text;
+    for (const std::string_view part : parts) text.append(part);
+    return text;
+}
+
 std::vector<std::string> CheckKeys(const KeyList& list, const std::string& text, const std::string& program,
                                    const KeyEffects& effects) {
     const std::string file = list.path;
@@ -291,7 +298,7 @@ std::vector<std::string> CheckKeys(const KeyList& list, const std::string& text,
     try {
         listed = list.parse(text, program);
     } catch (const std::runtime_error& error) {
-        return {file + ": cannot read its keys of " + program + ": " + error.what()};
+        return {Joined({file, ": cannot read its keys of ", program, ": ", error.what()})};
     }
     std::vector<std::string> faults;
     std::set<unsigned char> seen;
@@ -299,18 +306,18 @@ std::vector<std::string> CheckKeys(const KeyList& list, const std::string& text,
         const std::string named = Joined({file, ": key ", key.name, " of ", program});
         const std::optional<unsigned char> byte = KeyByte(key.name);
         if (!byte) {
-            faults.push_back(named + ": not a key name (a character, or Escape)");
+            faults.push_back(Joined({named, ": not a key name (a character, or Escape)"}));
             continue;
         }
-        if (!seen.insert(*byte).second) faults.push_back(named + ": listed twice");
+        if (!seen.insert(*byte).second) faults.push_back(Joined({named, ": listed twice"}));
         const auto effect = effects.find(*byte);
         if (effect == effects.end()) {
             faults.push_back(Joined({named, ": listed, but ", program, " does nothing with it"}));
         } else if (!list.everyKey && effect->second == kEnds) {
-            faults.push_back(named + ": listed among keys that turn a switch, but " + Effect(program, kEnds));
+            faults.push_back(Joined({named, ": listed among keys that turn a switch, but ", Effect(program, kEnds)}));
         } else if (!key.description.empty() && Lower(key.description).find(effect->second) == std::string::npos) {
-            faults.push_back(named + ": said to do \"" + OneLine(key.description) + "\", but " +
-                             Effect(program, effect->second) + " (no \"" + effect->second + "\" in what is said)");
+            faults.push_back(Joined({named, ": said to do \"", OneLine(key.description), "\", but ",
+                                     Effect(program, effect->second), " (no \"", effect->second, "\" in what is said)"}));
         }
     }
     if (list.everyKey)

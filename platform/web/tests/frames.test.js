@@ -41,7 +41,7 @@ describe('the figure', () => {
         assert.ok(CompareFrames(early, later).differing > 10000, 'frame 24 differs from frame 20');
     });
 
-    for (const [program, frame] of [['quorvel', 40], ['quorvel-trace', 40], ['quorvel', 150]]) {
+    for (const [program, frame] of [['quorvel', 40], ['quorvel-trace', 40], ['quorvel', 150], ['quorvel-trace', 150]]) {
         it(`${program}: frame ${frame} is the desktop build's frame ${frame} but on polygon edges`, async (t) => {
             AssertDesktopFrame(t, await PageFrame(program, frame), DesktopFrame(program, frame));
         });

@@ -1,5 +1,6 @@
-// The web platform's display lists on a page of their own
-// (probe/list_probe.cpp): every check it makes passes, and none is missed.
+// The web platform's display lists and the exact bytes of known colours on a
+// page of their own (probe/list_probe.cpp): every check it makes passes, and
+// none is missed.
 'use strict';
 
 const assert = require('node:assert/strict');
@@ -11,7 +12,7 @@ let browser;
 before(async () => { browser = await LaunchBrowser(); });
 after(async () => { await browser.close(); });
 
-it('display lists follow GL: compile, call, recompile, compile and execute, nesting, colours', async () => {
+it('display lists follow GL: compile, call, recompile, compile and execute, nesting, colours; known colours to the byte', async () => {
     const probe = await OpenProgram(browser, PagePath('quorvel-list-probe', 'QUORVEL_WEB_TEST_PAGES'));
     const { page, lines, errors } = probe;
     // A check that fails ends the wait at once, as does a page that stops.
@@ -23,7 +24,8 @@ it('display lists follow GL: compile, call, recompile, compile and execute, nest
     const results = lines.filter((line) => /^(not )?ok /.test(line));
     assert.deepEqual(results.filter((line) => line.startsWith('not ok')), []);
     assert.equal(`checks ${results.length}`, lines.find((line) => line.startsWith('checks ')));
-    assert.ok(results.length >= 12, `${results.length} checks`);
+    assert.ok(results.length >= 17, `${results.length} checks`);
+    assert.equal(results.filter((line) => line.includes('exact colour') || / levels\)$/.test(line)).length, 5);
     // The probe reads each check's pixel back at once, which makes Chromium's
     // GL warn, now and then, that the read waited for the drawing: a notice of
     // the probe's own way of checking, which the programs' pages never take.

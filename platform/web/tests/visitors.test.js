@@ -49,6 +49,17 @@ async function Layout(page) {
     });
 }
 
+// The layout once the page has had the browser's new viewport (its width
+// and pixel ratio) for two display refreshes: the page fits its canvas in
+// the resize and resolution events, which come before a refresh's frame
+// callbacks, so a wrong size is the page's answer, not a size on the way.
+async function LayoutAfterViewport(opened, cssWidth, ratio) {
+    await PollUntil(() => opened.page.evaluate(([width, r]) => window.innerWidth === width && window.devicePixelRatio === r,
+        [cssWidth, ratio]), `the browser's viewport ${cssWidth} CSS pixels wide at ${ratio}`, opened);
+    await FramesOverRefreshes(opened.page, 2);
+    return Layout(opened.page);
+}
+
 // The whole figure lies inside the picture, where it lies at 800 by 600,
 // scaled: the same box in fractions of the picture, the same share covered.
 function AssertWholeFigure(picture, reference) {
@@ -82,9 +93,7 @@ describe('on a phone (390 by 844, three device pixels to the CSS pixel, touch)',
 
         // Turned on its side, the canvas is as wide as the page allows.
         await opened.page.setViewportSize({ width: 844, height: 390 });
-        await PollUntil(async () => (await Layout(opened.page)).width === 2400, 'the canvas at its new size', opened);
-        await FramesOverRefreshes(opened.page, 2);
-        const turned = await Layout(opened.page);
+        const turned = await LayoutAfterViewport(opened, 844, 3);
         assert.deepEqual([turned.pageWidth, turned.cssWidth, turned.width, turned.height], [844, 800, 2400, 1800]);
         // The held page drew one frame more for the new window.
         assert.equal(await opened.page.evaluate(() => Module.framesDrawn), 41);
@@ -140,12 +149,8 @@ describe('exact on the screen\'s pixels', () => {
                 await session.send('Emulation.setDeviceMetricsOverride', { width: cssWidth, height: 900, deviceScaleFactor: ratio, mobile: false });
                 const buffer = BufferSize(cssWidth, ratio);
                 const at = `${cssWidth} CSS pixels at ${ratio}`;
-                await PollUntil(async () => {
-                    const layout = await Layout(opened.page);
-                    return layout.width === buffer.width && layout.height === buffer.height;
-                }, `the ${buffer.width} by ${buffer.height} buffer at ${at}`, opened);
-                const layout = await Layout(opened.page);
-                assert.equal(await opened.page.evaluate(() => window.devicePixelRatio), ratio);
+                const layout = await LayoutAfterViewport(opened, cssWidth, ratio);
+                assert.deepEqual([layout.width, layout.height], [buffer.width, buffer.height], `${at}: the buffer`);
                 assert.ok(Math.abs(layout.cssWidth * ratio - buffer.width) <= 0.02, `${at}: the box is ${layout.cssWidth * ratio} device pixels wide`);
                 assert.ok(Math.abs(layout.cssHeight * ratio - buffer.height) <= 0.02, `${at}: the box is ${layout.cssHeight * ratio} device pixels high`);
                 assert.equal(layout.pageWidth, cssWidth, `${at}: no sideways scrolling`);

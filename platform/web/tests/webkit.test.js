@@ -99,7 +99,7 @@ describe('WebKit\'s frames', () => {
         assert.ok(major > 2 || (major === 2 && minor >= 50), `WebKitGTK ${webkit.version}`);
     });
 
-    for (const [program, frame] of [['quorvel', 40], ['quorvel', 150], ['quorvel-trace', 40]]) {
+    for (const [program, frame] of [['quorvel', 40], ['quorvel', 150], ['quorvel-trace', 40], ['quorvel-trace', 150]]) {
         it(`${program}: frame ${frame} is the desktop build's frame ${frame} but on polygon edges`, async (t) => {
             const opened = await Visit(webkit, program, { frames: frame });
             await HoldAt(opened, frame);

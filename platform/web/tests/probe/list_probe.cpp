@@ -1,6 +1,7 @@
 // A page that holds the web platform's display lists to GL's rules with
-// lists of its own, beyond what the two programs use, reading the results
-// back with glReadPixels. Prints "ok NAME" or "not ok NAME" per check, then
+// lists of its own, beyond what the two programs use, and the colours that
+// reach the screen to the exact byte, reading the results back with
+// glReadPixels. Prints "ok NAME" or "not ok NAME" per check, then
 // "checks N". The browser tests open it (platform/web/tests/lists.test.js).
 #include <GL/glut.h>
 
@@ -58,6 +59,51 @@ void FilledList(GLuint list, GLenum mode, Rgb colour) {
 
 void Clear() { glClear(GL_COLOR_BUFFER_BIT); }
 
+// Colours given as GL floats with the bytes GL's rounding to the nearest of
+// 255 levels makes of them. Each level lies well away from a half (a quarter
+// or more, or a whole level), so a colour one level off, rounded down where
+// it should round up or the other way, fails; the pink's 0.5, 127.5 levels,
+// and the dark grey's 0.3, 76.5, are left out, as either byte is right.
+struct KnownColour {
+    const char* name;
+    GLfloat red, green, blue;
+    Rgb expected;
+};
+
+constexpr KnownColour kKnownColours[] = {
+    {"the figure's light grey, 0.8 (204.0 levels)", 0.8f, 0.8f, 0.8f, {204, 204, 204}},
+    {"the figure's dark blue, 0.8 (204.0 levels)", 0.0f, 0.0f, 0.8f, {0, 0, 204}},
+    {"0.15, 0.45, 0.65 (38.25, 114.75, 165.75 levels)", 0.15f, 0.45f, 0.65f, {38, 115, 166}},
+    {"0.85, 0.35, 0.05 (216.75, 89.25, 12.75 levels)", 0.85f, 0.35f, 0.05f, {217, 89, 13}},
+};
+
+// The programs' clear colour, 0.1 grey (25.5 levels and a hair more in
+// single precision), which GL and the browsers all make 26.
+void CheckClearColour() {
+    glClearColor(0.1f, 0.1f, 0.1f, 0.0f);
+    Clear();
+    CheckPixel("exact colour: the clear colour 0.1 is 26", 400, 300, {26, 26, 26});
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+}
+
+// Each colour drawn as the programs draw their faces, a quad's colour given
+// in a list that is then called.
+void CheckKnownColours(GLuint list) {
+    for (const KnownColour& colour : kKnownColours) {
+        Clear();
+        glNewList(list, GL_COMPILE);
+        glBegin(GL_QUADS);
+        glColor3f(colour.red, colour.green, colour.blue);
+        Quad(-1.0f, 1.0f);
+        glEnd();
+        glEndList();
+        glCallList(list);
+        const Rgb drawn = PixelAt(400, 300);
+        std::printf("# %s: drawn %d %d %d\n", colour.name, drawn.red, drawn.green, drawn.blue);
+        Check(colour.name, Same(drawn, colour.expected));
+    }
+}
+
 void RunChecks() {
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     const GLuint first = glGenLists(1);
@@ -114,6 +160,9 @@ void RunChecks() {
     Quad(-1.0f, 1.0f);
     glEnd();
     CheckPixel("the colour last given in a list stays current after it", 400, 300, kBlue);
+
+    CheckClearColour();
+    CheckKnownColours(first);
 
     std::printf("checks %d\n", checks);
 }
