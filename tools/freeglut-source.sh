@@ -77,7 +77,13 @@ check_freeglut_tarball() {
 
 unpack_freeglut_source() {
     local folder=$1
-    [ -f "$freeglut_tarball" ] || fetch_freeglut_source
+    # Both ports may fetch at once (tools/test.sh builds them side by side):
+    # one fetches while the other waits, then finds the tarball there.
+    mkdir -p "$freeglut_cache"
+    (
+        flock 9
+        [ -f "$freeglut_tarball" ] || fetch_freeglut_source
+    ) 9>"$freeglut_cache/.lock"
     check_freeglut_tarball "$freeglut_tarball"
     rm -rf "$folder"
     mkdir -p "$folder"
