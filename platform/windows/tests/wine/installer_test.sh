@@ -132,6 +132,7 @@ upgrade() {
     cmake --build "$tree" -j 4 >"$scratch/build.log" 2>&1 || { tail -n 40 "$scratch/build.log" >&2; exit 1; }
     build_installer "$tree" "$newer_version" "$scratch/package"
     staged=$(find "$scratch/package/_CPack_Packages" -mindepth 3 -maxdepth 3 -type d -name "quorvel-$newer_version-*")
+    [ -n "$staged" ] || { echo "no package named quorvel-$newer_version in the scratch tree's CPack folder" >&2; exit 1; }
     # The newer programs differ from the installed ones, so that the file
     # check below can tell them apart.
     cmp -s "$staged/quorvel.exe" "$folder/quorvel.exe" && fail "the newer quorvel.exe is the installed one"
