@@ -3,14 +3,20 @@
 # from the commit's own sources (uncommitted changes are not in it), named
 # with the project's version, with SHA256SUMS and a record of the toolchain
 # and libraries that went in (quorvel-VERSION.buildinfo).
-#   tools/release.sh [--only NAME,...]
-#   tools/release.sh --check [--only NAME,...]
+#   tools/release.sh [--only NAME,...] [--certificate FILE --key FILE [--timestamp URL]]
+#   tools/release.sh --check [--only NAME,...] [--certificate FILE --key FILE [--timestamp URL]]
 # --check builds the release twice with reprotest, the second build varied
 # as a second builder's machine may be (see `check` below), and fails with
 # diffoscope's account of every file whose bytes differ. Every build ends by
 # checking its dist/: SHA256SUMS names each file, and the members of every
 # archive are sorted, owned by root, with fixed times and modes. --only
 # builds the named artefacts alone (names: see `artefacts` below).
+# Given a code signing certificate and its key (paths: neither is ever in
+# the repository), the release signs the Windows installer with them once it
+# is built (with --check: once the two builds have been found the same, in
+# the first build's dist/, which then becomes dist/), before the winget and
+# Scoop manifests and SHA256SUMS are written, so that both name the signed
+# installer; --timestamp gives a time-stamping server for the signature.
 # Needs what `tools/setup.sh build windows web arm64 armhf release` installs.
 set -euo pipefail
 self=$(realpath "$0")
@@ -102,6 +108,8 @@ build_windows_zip() {
     cp "$work"/cpack/zip/*.zip "$out/"
 }
 
+# The installer, readied for signing (padded, its PE checksum written), so
+# that the signed installer without its signature is this one.
 build_windows_installer() {
     say "Windows installer (NSIS)"
     windows_tree
@@ -110,6 +118,7 @@ build_windows_installer() {
     # The script makensis packed it from, whose file list and uninstall
     # steps check_dist checks for order.
     cp "$work"/cpack/nsis/_CPack_Packages/*/NSIS/project.nsi "$work/installer.nsi"
+    python3 "$src/platform/windows/signable.py" "$out/quorvel-$version-windows-x86_64.exe"
 }
 
 web_tree() {
@@ -142,7 +151,7 @@ toolchain_packages=(
     g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev
     gcc-12-aarch64-linux-gnu g++-12-aarch64-linux-gnu binutils-aarch64-linux-gnu libc6-dev-arm64-cross libstdc++-12-dev-arm64-cross
     gcc-12-arm-linux-gnueabihf g++-12-arm-linux-gnueabihf binutils-arm-linux-gnueabihf libc6-dev-armhf-cross libstdc++-12-dev-armhf-cross
-    emscripten binaryen llvm-14 clang-14 lld-14 nodejs terser nsis zip
+    emscripten binaryen llvm-14 clang-14 lld-14 nodejs terser nsis zip python3
 )
 write_buildinfo() {
     local file=$out/quorvel-$version.buildinfo package
@@ -210,9 +219,23 @@ release_into() {
         "build_${name//-/_}"
     done
     write_buildinfo
+    publish "$out" "$src"
+}
+
+# The last steps of a release in DIST, from the sources in SOURCE: the
+# installer signed when the release was given a certificate and key, the
+# winget and Scoop manifests of the Windows artefacts, and SHA256SUMS.
+publish() {
+    local dist=$1 source=$2 installer=$1/quorvel-$version-windows-x86_64.exe
+    if [ -n "$certificate" ] && [ -f "$installer" ]; then
+        say "signing $(basename "$installer") (osslsigncode)"
+        "$source/platform/windows/sign.sh" "$certificate" "$key" "$installer" "$timestamp"
+    fi
+    python3 "$source/platform/windows/manifests.py" "$source" "$dist"
+    rm -f "$dist/SHA256SUMS"
     # Listed in byte order of the names, whatever the locale's collation.
-    (cd "$out" && LC_ALL=C && files=(*) && sha256sum -- "${files[@]}" >SHA256SUMS.new && mv SHA256SUMS.new SHA256SUMS)
-    check_dist "$out"
+    (cd "$dist" && LC_ALL=C && files=(*) && sha256sum -- "${files[@]}" >SHA256SUMS.new && mv SHA256SUMS.new SHA256SUMS)
+    check_dist "$dist"
 }
 
 list_out() {
@@ -321,6 +344,15 @@ check() {
         check_variations "$base/conditions" || exit 1
         list_out "$first"
         say "The two builds are the same, byte for byte."
+        if [ -n "$certificate" ]; then
+            rm -rf "$checkout/dist"
+            cp -a "$first" "$checkout/dist"
+            # The first build's sources, which reprotest keeps with its dist/.
+            local first_source=$base/reprotest/control/source-root/work/quorvel-$version
+            [ -d "$first_source" ] || { say "FAILED: no sources of the first build in $first_source" >&2; exit 1; }
+            publish "$checkout/dist" "$first_source"
+            list_out "$checkout/dist"
+        fi
         return
     fi
     if [ -s "$report" ]; then
@@ -339,17 +371,26 @@ mode=release
 selected=("${artefacts[@]}")
 into=()
 conditions=""
+certificate='' key='' timestamp=''
 while [ $# -gt 0 ]; do
     case $1 in
         --check) mode=check ;;
+        --certificate) certificate=$(realpath "$2"); shift ;;
+        --key) key=$(realpath "$2"); shift ;;
+        --timestamp) timestamp=$2; shift ;;
         --only) IFS=, read -r -a selected <<<"$2"; shift ;;
         --commit) commit=$2; shift ;;
         --conditions) conditions=$2; shift ;;
         --into) mode=into; into=("$2" "$3"); shift 2 ;;
-        *) say "usage: tools/release.sh [--check] [--only NAME,...]" >&2; exit 2 ;;
+        *) say "usage: tools/release.sh [--check] [--only NAME,...] [--certificate FILE --key FILE [--timestamp URL]]" >&2
+            exit 2 ;;
     esac
     shift
 done
+if { [ -n "$certificate" ] && [ -z "$key" ]; } || { [ -z "$certificate" ] && [ -n "$key" ]; }; then
+    say "Signing needs both --certificate and --key" >&2
+    exit 2
+fi
 for name in "${selected[@]}"; do
     [[ " ${artefacts[*]} " == *" $name "* ]] || { say "No artefact '$name': choose from ${artefacts[*]}" >&2; exit 2; }
 done

@@ -10,9 +10,7 @@ function(quorvel_windows_resources program description)
     set(product Quorvel)
     set(vendor "${CPACK_PACKAGE_VENDOR}")
     set(icon ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/quorvel.ico)
-    # Every holder that LICENSE names, in one line.
-    file(STRINGS ${PROJECT_SOURCE_DIR}/LICENSE copyright_lines REGEX "^Copyright ")
-    list(JOIN copyright_lines "; " copyright)
+    quorvel_windows_copyright(copyright)
     string(REPLACE "\"" "\"\"" copyright "${copyright}")
 
     set(folder ${CMAKE_CURRENT_BINARY_DIR}/resources)

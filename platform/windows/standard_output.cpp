@@ -1,6 +1,7 @@
-// Windows: standard output in binary mode, so that the C runtime adds no
-// carriage return before each line feed; and a closed pipe as the system
-// reports it.
+// Windows: standard output on the console the program was started from when
+// it has none of its own (the GUI viewer), in binary mode, so that the C
+// runtime adds no carriage return before each line feed; and a closed pipe
+// as the system reports it.
 #include <fcntl.h>
 #include <io.h>
 #include <winerror.h>
@@ -9,9 +10,13 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "parent_console.h"
 #include "platform.h"
 
-void PrepareStandardOutput() { _setmode(_fileno(stdout), _O_BINARY); }
+void PrepareStandardOutput() {
+    WriteToParentConsole();
+    _setmode(_fileno(stdout), _O_BINARY);
+}
 
 // The runtime maps only a broken pipe to EPIPE; a pipe that is being closed
 // or has no reader any more (as Wine reports a closed pipe of the host) comes

@@ -1,5 +1,7 @@
 // platform/windows on the Windows C runtime: standard output writes line
-// feeds as they are, and a failed write says whether its reader has gone.
+// feeds as they are, a failed write says whether its reader has gone, and
+// which standard handles lead nowhere, so that the GUI viewer writes to its
+// parent's console instead.
 #include <fcntl.h>
 #include <io.h>
 #include <sys/stat.h>
@@ -12,6 +14,7 @@
 #include <iterator>
 #include <string>
 
+#include "parent_console.h"
 #include "platform.h"
 
 namespace {
@@ -99,6 +102,55 @@ TEST_P(WindowsFailedWrite, TellsWhetherTheReaderHasGone) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sinks, WindowsFailedWrite, testing::ValuesIn(kFailedWrites),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Standard handles as a program may be started with, and whether they lead
+// anywhere.
+struct StandardHandleCase {
+    const char* name;
+    HANDLE (*open)();
+    bool usable;
+};
+
+void PrintTo(const StandardHandleCase& handle, std::ostream* out) { *out << handle.name; }
+
+HANDLE NoHandle() { return nullptr; }
+HANDLE InvalidHandle() { return INVALID_HANDLE_VALUE; }
+HANDLE FileHandle() {
+    const std::string path = ScratchPath("quorvel-handle.txt");
+    return CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+}
+HANDLE PipeHandle() {
+    HANDLE readEnd = nullptr;
+    HANDLE writeEnd = nullptr;
+    if (!CreatePipe(&readEnd, &writeEnd, nullptr, 0)) return nullptr;
+    CloseHandle(readEnd);
+    return writeEnd;
+}
+// A handle value that was closed: what a stale handle of a parent looks like.
+HANDLE ClosedHandle() {
+    const HANDLE file = FileHandle();
+    CloseHandle(file);
+    return file;
+}
+
+const StandardHandleCase kStandardHandles[] = {
+    {"None", NoHandle, false},
+    {"Invalid", InvalidHandle, false},
+    {"Closed", ClosedHandle, false},
+    {"File", FileHandle, true},
+    {"Pipe", PipeHandle, true},
+};
+
+struct WindowsStandardHandle : testing::TestWithParam<StandardHandleCase> {};
+
+TEST_P(WindowsStandardHandle, LeadsAnywhereOnlyWhenOpen) {
+    const HANDLE handle = GetParam().open();
+    EXPECT_EQ(IsUsableStandardHandle(handle), GetParam().usable);
+    if (GetParam().usable) CloseHandle(handle);
+}
+
+INSTANTIATE_TEST_SUITE_P(Handles, WindowsStandardHandle, testing::ValuesIn(kStandardHandles),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -10,22 +10,18 @@ programs=$1 version=$2 licence=$3 checkout=$4
 tools=x86_64-w64-mingw32
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
+source "$(dirname "$0")/version_info.sh"
 
 failures=0
 fail() {
     echo "$program.exe: $*" >&2
     failures=$((failures + 1))
 }
-# Fails unless the text holds the line.
-expect_line() {
-    grep -qxF -- "$2" <<<"$1" || fail "no line '$2' in the $3"
-}
 manifest_value() {
     xmllint --xpath "$1" "$scratch/$program.manifest"
 }
 
 copyright=$(grep '^Copyright ' "$licence" | sed ':a; N; s/\n/; /; ba')
-numeric_version="${version//./, }, 0"
 
 while read -r program description; do
     exe=$programs/$program.exe
@@ -37,14 +33,11 @@ while read -r program description; do
     sizes=$(icotool -l "$scratch/$program.ico" | sed -n 's/.*--width=\([0-9]*\) --height=\([0-9]*\) --bit-depth=32 .*/\1x\2/p' | tr '\n' ' ')
     [ "$sizes" = "16x16 32x32 48x48 256x256 " ] || fail "icon images of 32 bits: $sizes"
 
-    rc=$("$tools-windres" -i "$exe" -O rc | sed 's/^ *//')
-    expect_line "$rc" "FILEVERSION $numeric_version" "version information"
-    expect_line "$rc" "PRODUCTVERSION $numeric_version" "version information"
-    for value in "CompanyName\", \"Quorvel developers" "FileDescription\", \"$description" \
-        "FileVersion\", \"$version" "InternalName\", \"$program" "LegalCopyright\", \"$copyright" \
-        "OriginalFilename\", \"$program.exe" "ProductName\", \"Quorvel" "ProductVersion\", \"$version"; do
-        expect_line "$rc" "VALUE \"$value\"" "version information"
-    done
+    while read -r line; do
+        fail "no line '$line' in the version information"
+    done < <(missing_version_info "$exe" "$version" "CompanyName|Quorvel developers" "FileDescription|$description" \
+        "FileVersion|$version" "InternalName|$program" "LegalCopyright|$copyright" \
+        "OriginalFilename|$program.exe" "ProductName|Quorvel" "ProductVersion|$version")
 
     wrestool -x --raw --type=24 --name=1 "$exe" >"$scratch/$program.manifest"
     xmllint --noout "$scratch/$program.manifest" || fail "the manifest is not well-formed XML"
