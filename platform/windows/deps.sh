@@ -14,6 +14,11 @@ cd "$(dirname "$0")/../.."
 root=$PWD
 deps=$root/build/windows-deps
 prefix=$deps/install
+# One build at a time: the release check runs this beside tools/test.sh's
+# Windows stage; the second finds the first's build done.
+mkdir -p "$root/build"
+exec 9>"$deps.lock"
+flock 9
 toolchain=$root/platform/windows/toolchain-mingw-w64.cmake
 jobs=$(($(nproc) < 6 ? $(nproc) : 6))
 # shellcheck source=tools/freeglut-source.sh

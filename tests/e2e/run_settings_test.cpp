@@ -20,8 +20,6 @@ struct SettingsCase {
     int slowdown;
     std::string programs;
     std::vector<std::string> runner;
-    DesktopServer server;
-    int slowdown;
 };
 
 void PrintTo(const SettingsCase& settings, std::ostream* out) { *out << settings.name; }

@@ -61,13 +61,6 @@ std::string OneLine(const std::string& text) {
     return Trim(std::regex_replace(text, std::regex("\\s+"), " "));
 }
 
-// The parts one after the other, in one string built once.
-std::string Joined(std::initializer_list<std::string_view> parts) {
-    std::string joined;
-    for (const std::string_view part : parts) joined += part;
-    return joined;
-}
-
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
     std::istringstream in(text);
