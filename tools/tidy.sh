@@ -71,17 +71,32 @@ web_arguments() {
 # default is C++17 with GNU extensions, so CMake writes no -std flag into
 # their commands; clang-tidy's parser would take C++14.
 checked=0 failed=0
+# One clang-tidy per file, as many at once as there are processors; each
+# file's findings are shown in the files' order once all are done.
+jobs=$(nproc)
 check() {
-    local label=$1 tree=$2 status=0 output
+    local label=$1 tree=$2 file logs index=0 running=0 i
     shift 2
+    logs=$(mktemp -d)
+    for file in "$@"; do
+        index=$((index + 1))
+        ("$tidy" -p "$tree" --extra-arg=-std=gnu++17 "${extra[@]}" --quiet "$file" >"$logs/$index.log" 2>&1 ||
+            touch "$logs/$index.failed") &
+        running=$((running + 1))
+        if [ "$running" -ge "$jobs" ]; then
+            wait -n
+            running=$((running - 1))
+        fi
+    done
+    wait
     # clang-tidy counts the warnings it suppresses in system headers on
     # stderr; only the findings in the project's own files are worth showing.
-    output=$("$tidy" -p "$tree" --extra-arg=-std=gnu++17 "${extra[@]}" --quiet "$@" 2>&1) || status=$?
-    grep -Ev '^[0-9]+ warnings? generated\.$' <<<"$output" || true
-    if [ "$status" -ne 0 ]; then
+    for ((i = 1; i <= index; i++)); do grep -Ev '^[0-9]+ warnings? generated\.$' "$logs/$i.log" || true; done
+    if compgen -G "$logs/*.failed" >/dev/null; then
         echo "clang-tidy: findings in $label above" >&2
         failed=1
     fi
+    rm -rf "$logs"
     checked=$((checked + $#))
 }
 
