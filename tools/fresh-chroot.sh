@@ -185,7 +185,10 @@ cat /tmp/viewer.out
 step "README, second command: tools/test.sh"
 tools/test.sh
 step "build/release/bin/quorvel on an Xvfb for 100 frames (ended by the frame counter): banner, frames drawn"
-build/release/bin/quorvel-display xvfb -- env LD_PRELOAD="$PWD/build/release/lib/quorvel-frame-counter.so" \
+# The launcher and the frame counter of the debug tree that tools/test.sh
+# built: the release tree was configured before the test group installed
+# Xvfb, without which it has no launcher.
+build/debug/bin/quorvel-display xvfb -- env LD_PRELOAD="$PWD/build/debug/lib/quorvel-frame-counter.so" \
     QUORVEL_FRAMES=100 QUORVEL_REPORT=/tmp/viewer.frames build/release/bin/quorvel >/tmp/viewer.out 2>&1
 cat /tmp/viewer.out /tmp/viewer.frames
 grep -q "Title: Vexal" /tmp/viewer.out && grep -qx "frames=100" /tmp/viewer.frames
