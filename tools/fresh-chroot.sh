@@ -38,6 +38,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 repo=$PWD
+. tools/chroot-functions.sh
 state=$repo/build/fresh-chroot
 base=$state/base
 stamp=$(date -u +%Y%m%dT%H%M%SZ)-$$
@@ -69,40 +70,18 @@ check_needs() {
     command -v debootstrap >/dev/null || tools/setup.sh fresh
 }
 
-# The first Debian archive of this suite that apt's sources here name.
-debian_mirror() {
-    apt-get indextargets --format '$(REPO_URI) $(CODENAME) $(LABEL)' 'Identifier: Packages' 2>/dev/null |
-        awk -v suite="$suite" '$2 == suite && $3 == "Debian" { print $1; exit }'
-}
-
 make_base() {
     exec 8>"$state/base.lock"
     flock 8
     [ ! -e "$state/base.done" ] || { flock -u 8; return 0; }
     local mirror
-    mirror=$(debian_mirror)
+    mirror=$(debian_mirror "$suite")
     [ -n "$mirror" ] || fail "apt's sources here name no Debian $suite archive"
     echo "Base system: debootstrap $suite from $mirror"
     rm -rf "$base"
     debootstrap "$suite" "$base" "$mirror"
     touch "$state/base.done"
     flock -u 8
-}
-
-mount_chroot() {
-    mkdir -p "$upper" "$work" "$root"
-    mount -t overlay overlay -o "lowerdir=$base,upperdir=$upper,workdir=$work" "$root"
-    mount --rbind /sys "$root/sys"
-    mount --rbind /dev "$root/dev"
-    mount -t tmpfs -o mode=1777,nosuid,nodev shm "$root/dev/shm"
-    mount -t tmpfs -o mode=1777 tmp "$root/tmp"
-}
-
-# Unmounts whatever is mounted under the chroot, deepest first.
-unmount_chroot() {
-    local mounts
-    mounts=$(findmnt -rn -o TARGET | grep -E "^$root(/|$)" | sort -r) || true
-    [ -z "$mounts" ] || umount -l $mounts 2>/dev/null || true
 }
 
 # This machine's way to the archive: apt's sources, apt's proxy settings,
@@ -127,25 +106,9 @@ keep_downloads() {
     find "$upper/$cache" -maxdepth 1 -name '*.deb' -exec mv -t "$base/$cache/" {} +
 }
 
-# Runs in a process and mount namespace of its own: the chroot's own /proc,
-# and the chroot made the namespace's root (pivot_root, not chroot), as on a
-# machine of its own: the kernel lets no chrooted process make a user
-# namespace, which the release check's `unshare -r` does. When the run ends,
-# the kernel ends whatever it left running (a Wine server, a display).
-enter_chroot() {
-    mount -t proc proc "$root/proc"
-    mkdir "$root/.old-root"
-    cd "$root"
-    pivot_root . .old-root
-    umount -l /.old-root
-    rmdir /.old-root
-    exec env -i HOME=/root TERM=dumb PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
-        EXTRA_CERTIFICATES="$extra_certificates" bash /tmp/fresh-run.sh "$@"
-}
-
 finish() {
     local status=$?
-    unmount_chroot
+    unmount_chroot "$root"
     keep_downloads
     $keep || rm -rf "$layer"
     echo "tools/fresh-chroot.sh: status $status after $(((SECONDS - started) / 60)) min $(((SECONDS - started) % 60)) s; log: ${log#"$repo/"}"
@@ -201,14 +164,18 @@ run() {
     trap "exit 130" INT
     trap "exit 143" TERM
     make_base
-    mount_chroot
+    mount_chroot "$base" "$layer" "$root"
     copy_network_settings
     [ -z "$(git -C "$repo" status --porcelain --untracked-files=no)" ] ||
         echo "Uncommitted changes stay out of the clone: it is of HEAD, $(git -C "$repo" rev-parse --short HEAD)"
     git -C "$repo" bundle create "$root/tmp/quorvel.bundle" HEAD 2>/dev/null
     inner_script >"$root/tmp/fresh-run.sh"
     export extra_certificates
-    unshare --pid --fork --kill-child --mount --propagation private bash -c 'set -euo pipefail; enter_chroot "$@"' enter "$@"
+    # The chroot is entered in a process and mount namespace of its own:
+    # when the run ends, the kernel ends whatever it left running (a Wine
+    # server, a display).
+    unshare --pid --fork --kill-child --mount --propagation private bash -c 'set -euo pipefail
+        enter_chroot "$root" EXTRA_CERTIFICATES="$extra_certificates" bash /tmp/fresh-run.sh "$@"' enter "$@"
 }
 
 check_needs

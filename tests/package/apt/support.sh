@@ -1,0 +1,138 @@
+# What the apt repository's tests share, sourced by each with source_dir (the
+# project's sources) and scratch (a folder of the test's own) set: skipping
+# when a tool is missing, throwaway keys, an HTTP server on 127.0.0.1, the
+# repository and keyring package as a release makes them, and a chroot,
+# made by the test and removed with its scratch folder, to install into.
+# Nothing is installed on this machine.
+
+skip() { echo "SKIP: $*"; exit 77; }
+fail() { echo "FAILED: $*"; exit 1; }
+
+# Skips the test unless it runs as root and every tool named is there.
+need() {
+    [ "$(id -u)" = 0 ] || skip "needs root: it mounts a chroot's overlay"
+    local tool
+    for tool in "$@"; do
+        command -v "$tool" >/dev/null || skip "$tool is missing (tools/setup.sh release installs it)"
+    done
+    unshare --pid --fork --mount true 2>/dev/null || skip "needs process and mount namespaces"
+    grep -qw overlay /proc/filesystems || skip "needs overlayfs"
+}
+
+. "$source_dir/tools/chroot-functions.sh"
+
+server_pids=() gnupg_homes=()
+cleanup() {
+    local pid home
+    for pid in "${server_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    for home in "${gnupg_homes[@]}"; do
+        gpgconf --homedir "$home" --kill all 2>/dev/null || true
+        rm -rf "$home"
+    done
+    [ -n "${KEEP_SCRATCH:-}" ] || rm -rf "$scratch"
+}
+rm -rf "$scratch"
+mkdir -p "$scratch"
+trap cleanup EXIT
+
+# Makes a key with no passphrase in a new GnuPG home: sets key_home to the
+# home and key to the key's fingerprint. The home is short and outside the
+# build tree: gpg-agent's socket path has a length limit.
+make_key() {
+    local name=$1
+    key_home=$(mktemp -d)
+    gnupg_homes+=("$key_home")
+    GNUPGHOME=$key_home gpg --batch --quiet --passphrase '' --quick-gen-key "Quorvel $name <$name@example.org>" \
+        ed25519 sign 1d 2>/dev/null
+    key=$(GNUPGHOME=$key_home gpg --batch --with-colons --list-keys 2>/dev/null | awk -F: '/^fpr/ { print $10; exit }')
+    [ -n "$key" ] || fail "gpg made no key"
+}
+
+# Serves the folder FOLDER at http://127.0.0.1:PORT/ and sets port.
+serve() {
+    local folder=$1 log
+    log=$(mktemp -p "$scratch" server.XXXXXX)
+    python3 -u -m http.server --bind 127.0.0.1 --directory "$folder" 0 >"$log" 2>&1 &
+    server_pids+=($!)
+    local tries
+    port=
+    for ((tries = 0; tries < 200 && ${#port} == 0; tries++)); do
+        sleep 0.05
+        port=$(sed -n 's/^Serving HTTP on 127.0.0.1 port \([0-9]*\) .*/\1/p' "$log")
+    done
+    [ -n "$port" ] || fail "the HTTP server did not start: $(cat "$log")"
+}
+
+# The keyring package for the key FINGERPRINT in GnuPG home HOME, naming
+# the repository at URI, built into FOLDER; prints its path.
+keyring_package() {
+    local home=$1 fingerprint=$2 uri=$3 folder=$4
+    GNUPGHOME=$home "$source_dir/packaging/archive-keyring/build.sh" "$fingerprint" "$uri" "$folder"
+}
+
+# Publishes the repository of the packages named at FOLDER (replacing what
+# was there), signed with the key FINGERPRINT of GnuPG home HOME, dated TIME.
+publish() {
+    local folder=$1 home=$2 fingerprint=$3 time=$4
+    shift 4
+    rm -rf "$folder.new"
+    GNUPGHOME=$home SOURCE_DATE_EPOCH=$time "$source_dir/tools/apt-repository.sh" "$folder.new" "$fingerprint" "$@"
+    rm -rf "$folder"
+    mv "$folder.new" "$folder"
+}
+
+# The base system of the chroot: Debian 12 with apt and the packages named
+# (comma-separated), made once by mmdebstrap under the source tree's
+# build/apt-chroot/ and kept; sets base.
+make_base() {
+    local packages=$1 state=$source_dir/build/apt-chroot name mirror
+    mkdir -p "$state"
+    name=base-$(printf '%s' "$packages" | sha256sum | cut -c 1-12)
+    base=$state/$name
+    exec 9>"$state/base.lock"
+    flock 9
+    if [ ! -e "$base.done" ]; then
+        mirror=$(debian_mirror bookworm)
+        [ -n "$mirror" ] || fail "apt's sources here name no Debian bookworm archive"
+        rm -rf "$base" "$base.new"
+        echo "Base system (once): mmdebstrap --variant=apt --include=$packages bookworm from $mirror"
+        mmdebstrap --quiet --variant=apt --include="$packages" bookworm "$base.new" "$mirror" >"$state/$name.log" 2>&1 ||
+            { tail -n 30 "$state/$name.log"; fail "mmdebstrap"; }
+        mv "$base.new" "$base"
+        touch "$base.done"
+    fi
+    flock -u 9
+}
+
+# The packages that the package DEB depends on, the first of each choice,
+# without versions, comma-separated.
+dependencies() {
+    dpkg-deb -f "$1" Depends | tr ',' '\n' | sed 's/|.*//; s/(.*)//; s/ //g' | paste -sd,
+}
+
+# Makes the test's chroot: the base system for the package DEB's
+# dependencies, with no apt source of its own (and mount, whose umount
+# entering it needs).
+make_chroot() {
+    make_base "mount,$(dependencies "$1")"
+    in_chroot 'rm -f /etc/apt/sources.list /etc/apt/sources.list.d/*'
+}
+
+# Runs the shell commands COMMANDS in the test's chroot, as root.
+in_chroot() {
+    run_in_chroot "$base" "$scratch/layer" "$scratch/root" DEBIAN_FRONTEND=noninteractive bash -euo pipefail -c "$1"
+}
+
+# As a user adds the repository at URI: its keyring package downloaded and
+# installed, the source it ships copied into apt's sources.
+add_source() {
+    local uri=$1 keyring=$2
+    in_chroot "/usr/lib/apt/apt-helper download-file $uri/pool/main/q/quorvel-archive-keyring/$keyring /tmp/$keyring
+        apt-get install -y -q /tmp/$keyring
+        cp /usr/share/quorvel-archive-keyring/quorvel.sources /etc/apt/sources.list.d/"
+}
+
+# The version of quorvel installed in the chroot, or nothing.
+installed_version() {
+    in_chroot "dpkg-query -W -f '\${db:Status-Abbrev}\${Version}' quorvel 2>/dev/null | sed -n 's/^ii *//p'" || true
+}

@@ -1,0 +1,65 @@
+# Functions for a throwaway chroot above a kept base system, sourced by
+# tools/fresh-chroot.sh and the apt repository's tests: the base stays as it
+# was made, each run writes to an overlay layer of its own, and the chroot
+# is entered as the root of process and mount namespaces of its own.
+# Mounting and entering need root, overlayfs and those namespaces.
+
+# The first Debian archive of SUITE that apt's sources here name.
+debian_mirror() {
+    local suite=$1
+    apt-get indextargets --format '$(REPO_URI) $(CODENAME) $(LABEL)' 'Identifier: Packages' 2>/dev/null |
+        awk -v suite="$suite" '$2 == suite && $3 == "Debian" { print $1; exit }'
+}
+
+# Mounts at ROOT the base system BASE with the writable layer LAYER
+# (LAYER/upper holds what the run changes), with this machine's /sys and
+# /dev and a /dev/shm and /tmp of its own.
+mount_chroot() {
+    local base=$1 layer=$2 root=$3
+    mkdir -p "$layer/upper" "$layer/work" "$root"
+    mount -t overlay overlay -o "lowerdir=$base,upperdir=$layer/upper,workdir=$layer/work" "$root"
+    mount --rbind /sys "$root/sys"
+    mount --rbind /dev "$root/dev"
+    mount -t tmpfs -o mode=1777,nosuid,nodev shm "$root/dev/shm"
+    mount -t tmpfs -o mode=1777 tmp "$root/tmp"
+}
+
+# Unmounts whatever is mounted under ROOT, deepest first.
+unmount_chroot() {
+    local root=$1 mounts
+    mounts=$(findmnt -rn -o TARGET | grep -E "^$root(/|$)" | sort -r) || true
+    [ -z "$mounts" ] || umount -l $mounts 2>/dev/null || true
+}
+
+# Makes the mounted chroot ROOT the root of this process's namespaces, with
+# its own /proc, and runs COMMAND there with a clean environment (COMMAND
+# may start with VARIABLE=VALUE settings). pivot_root, not chroot, as on a
+# machine of its own: the kernel lets no chrooted process make a user
+# namespace, which the release check's `unshare -r` does. Run it in a new
+# process and mount namespace (unshare --pid --fork --mount): when COMMAND
+# ends, the kernel ends whatever it left running.
+enter_chroot() {
+    local root=$1
+    shift
+    mount -t proc proc "$root/proc"
+    mkdir "$root/.old-root"
+    cd "$root"
+    pivot_root . .old-root
+    umount -l /.old-root
+    rmdir /.old-root
+    exec env -i HOME=/root TERM=dumb PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin "$@"
+}
+
+# Runs COMMAND in a chroot of BASE with the layer LAYER, mounted at ROOT for
+# as long as COMMAND runs, in namespaces of its own: nothing mounted reaches
+# the rest of the machine, and all of it goes when COMMAND ends. What COMMAND
+# changes stays in LAYER for the next run with it.
+run_in_chroot() {
+    local base=$1 layer=$2 root=$3
+    shift 3
+    unshare --pid --fork --kill-child --mount --propagation private \
+        bash -c "$(declare -f mount_chroot enter_chroot)"'
+            set -euo pipefail
+            mount_chroot "$1" "$2" "$3"
+            enter_chroot "$3" "${@:4}"' run-in-chroot "$base" "$layer" "$root" "$@"
+}
