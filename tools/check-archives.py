@@ -183,6 +183,10 @@ def main():
     if len(sys.argv) > 3:
         check_installer_script(sys.argv[3])
     for name in sorted(os.listdir(dist)):
+        # A folder is the apt repository, which holds the release's own
+        # packages, checked here.
+        if os.path.isdir(os.path.join(dist, name)):
+            continue
         with open(os.path.join(dist, name), "rb") as file:
             data = file.read()
         if name.endswith(".deb"):

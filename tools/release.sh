@@ -3,8 +3,8 @@
 # from the commit's own sources (uncommitted changes are not in it), named
 # with the project's version, with SHA256SUMS and a record of the toolchain
 # and libraries that went in (quorvel-VERSION.buildinfo).
-#   tools/release.sh [--only NAME,...] [--certificate FILE --key FILE [--timestamp URL]]
-#   tools/release.sh --check [--only NAME,...] [--certificate FILE --key FILE [--timestamp URL]]
+#   tools/release.sh [--only NAME,...] [--certificate FILE --key FILE [--timestamp URL]] [--signing-key KEY]
+#   tools/release.sh --check [--only NAME,...] [--certificate FILE --key FILE [--timestamp URL]] [--signing-key KEY]
 # --check builds the release twice with reprotest, the second build varied
 # as a second builder's machine may be (see `check` below), and fails with
 # diffoscope's account of every file whose bytes differ. Every build ends by
@@ -17,6 +17,14 @@
 # the first build's dist/, which then becomes dist/), before the winget and
 # Scoop manifests and SHA256SUMS are written, so that both name the signed
 # installer; --timestamp gives a time-stamping server for the signature.
+# Given an OpenPGP key (--signing-key: a key id or fingerprint in the
+# caller's GnuPG keyring, GNUPGHOME's if set; never in the repository), the
+# release, at the same point, also gets the key's package
+# (quorvel-archive-keyring, listed in SHA256SUMS) and, once SHA256SUMS is
+# written, the apt repository of its Debian packages in dist/apt/ and a
+# detached, armoured signature of SHA256SUMS, SHA256SUMS.asc, both signed
+# with that key and neither listed in SHA256SUMS. Without a key the release
+# says that it is unsigned.
 # Needs what `tools/setup.sh build windows web arm64 armhf release` installs.
 set -euo pipefail
 self=$(realpath "$0")
@@ -224,6 +232,7 @@ release_into() {
 
 # The last steps of a release in DIST, from the sources in SOURCE: the
 # installer signed when the release was given a certificate and key, the
+# apt repository's keyring package when it was given an OpenPGP key, the
 # winget and Scoop manifests of the Windows artefacts, and SHA256SUMS.
 publish() {
     local dist=$1 source=$2 installer=$1/quorvel-$version-windows-x86_64.exe
@@ -231,10 +240,35 @@ publish() {
         say "signing $(basename "$installer") (osslsigncode)"
         "$source/platform/windows/sign.sh" "$certificate" "$key" "$installer" "$timestamp"
     fi
+    if [ -n "$signing_key" ]; then
+        say "quorvel-archive-keyring package of key $signing_key (dpkg-buildpackage)"
+        "$source/packaging/archive-keyring/build.sh" "$signing_key" "$apt_uri" "$dist" >/dev/null
+    fi
     python3 "$source/platform/windows/manifests.py" "$source" "$dist"
     rm -f "$dist/SHA256SUMS"
     # Listed in byte order of the names, whatever the locale's collation.
     (cd "$dist" && LC_ALL=C && files=(*) && sha256sum -- "${files[@]}" >SHA256SUMS.new && mv SHA256SUMS.new SHA256SUMS)
+    check_dist "$dist"
+}
+
+# The steps that follow SHA256SUMS in DIST, from the sources in SOURCE, when
+# the release was given an OpenPGP key: the apt repository of the release's
+# Debian packages in DIST/apt/, and SHA256SUMS signed. Neither can
+# reproduce (a signature holds its time), so both come after the check.
+sign_release() {
+    local dist=$1 source=$2
+    if [ -z "$signing_key" ]; then
+        say "The release is UNSIGNED: no --signing-key, so SHA256SUMS has no signature and there is no apt repository."
+        return
+    fi
+    say "apt repository of the Debian packages in $(realpath --relative-to="$checkout" "$dist")/apt (apt-ftparchive), signed with key $signing_key"
+    local packages=("$dist"/*.deb)
+    "$source/tools/apt-repository.sh" "$dist/apt" "$signing_key" "${packages[@]}"
+    say "signing SHA256SUMS with key $signing_key (gpg, detached and armoured: SHA256SUMS.asc)"
+    gpg --batch --yes --local-user "$signing_key" --digest-algo SHA512 --armor --detach-sign \
+        -o "$dist/SHA256SUMS.asc" "$dist/SHA256SUMS"
+    gpg --batch --verify "$dist/SHA256SUMS.asc" "$dist/SHA256SUMS" 2>/dev/null ||
+        { say "FAILED: the signature just made does not verify: gpg --verify SHA256SUMS.asc SHA256SUMS" >&2; exit 1; }
     check_dist "$dist"
 }
 
@@ -246,10 +280,14 @@ list_out() {
 # What every release folder must hold: SHA256SUMS names every other file in
 # it and nothing else, and holds; every archive's members are in the order
 # of a sorted walk, owned by root, with the commit's time and fixed modes.
+# A signed release also holds SHA256SUMS.asc and the apt repository's
+# folder apt/ (with dists/ and pool/ alone), which SHA256SUMS does not name:
+# the repository's own signed index lists its files' checksums.
 check_dist() {
     local dist=$1 listed present
     listed=$(sed 's/^[0-9a-f]\{64\}  //' "$dist/SHA256SUMS" | LC_ALL=C sort)
-    present=$(cd "$dist" && find . -mindepth 1 -maxdepth 1 ! -name SHA256SUMS -printf '%P\n' | LC_ALL=C sort)
+    present=$(cd "$dist" && find . -mindepth 1 -maxdepth 1 ! -name SHA256SUMS ! -name SHA256SUMS.asc \
+        ! \( -name apt -type d \) -printf '%P\n' | LC_ALL=C sort)
     if [ "$listed" != "$present" ]; then
         say "FAILED: SHA256SUMS does not name exactly the files of $dist:" >&2
         diff <(say "$listed") <(say "$present") | sed -n 's/^< /  named but no file: /p; s/^> /  a file not named: /p' >&2
@@ -257,6 +295,10 @@ check_dist() {
     fi
     (cd "$dist" && sha256sum --quiet --strict -c SHA256SUMS) ||
         { say "FAILED: sha256sum -c SHA256SUMS in $dist" >&2; exit 1; }
+    if [ -d "$dist/apt" ] && [ "$(cd "$dist/apt" && find . -mindepth 1 -maxdepth 1 -printf '%P\n' | LC_ALL=C sort | paste -sd' ')" != "dists pool" ]; then
+        say "FAILED: $dist/apt holds more than the repository's dists/ and pool/" >&2
+        exit 1
+    fi
     local installer_script=()
     [ ! -f "$work/installer.nsi" ] || installer_script=("$work/installer.nsi")
     python3 "$checkout/tools/check-archives.py" "$dist" "$SOURCE_DATE_EPOCH" "${installer_script[@]}" ||
@@ -344,14 +386,17 @@ check() {
         check_variations "$base/conditions" || exit 1
         list_out "$first"
         say "The two builds are the same, byte for byte."
-        if [ -n "$certificate" ]; then
+        if [ -n "$certificate" ] || [ -n "$signing_key" ]; then
             rm -rf "$checkout/dist"
             cp -a "$first" "$checkout/dist"
             # The first build's sources, which reprotest keeps with its dist/.
             local first_source=$base/reprotest/control/source-root/work/quorvel-$version
             [ -d "$first_source" ] || { say "FAILED: no sources of the first build in $first_source" >&2; exit 1; }
             publish "$checkout/dist" "$first_source"
+            sign_release "$checkout/dist" "$first_source"
             list_out "$checkout/dist"
+        else
+            sign_release "$first" ""
         fi
         return
     fi
@@ -371,18 +416,22 @@ mode=release
 selected=("${artefacts[@]}")
 into=()
 conditions=""
-certificate='' key='' timestamp=''
+certificate='' key='' timestamp='' signing_key=''
+# Where the apt repository is published, which the keyring package's apt
+# source names: a placeholder until the project has a host for it.
+apt_uri=https://quorvel.example.org/apt
 while [ $# -gt 0 ]; do
     case $1 in
         --check) mode=check ;;
         --certificate) certificate=$(realpath "$2"); shift ;;
         --key) key=$(realpath "$2"); shift ;;
         --timestamp) timestamp=$2; shift ;;
+        --signing-key) signing_key=$2; shift ;;
         --only) IFS=, read -r -a selected <<<"$2"; shift ;;
         --commit) commit=$2; shift ;;
         --conditions) conditions=$2; shift ;;
         --into) mode=into; into=("$2" "$3"); shift 2 ;;
-        *) say "usage: tools/release.sh [--check] [--only NAME,...] [--certificate FILE --key FILE [--timestamp URL]]" >&2
+        *) say "usage: tools/release.sh [--check] [--only NAME,...] [--certificate FILE --key FILE [--timestamp URL]] [--signing-key KEY]" >&2
             exit 2 ;;
     esac
     shift
@@ -390,6 +439,10 @@ done
 if { [ -n "$certificate" ] && [ -z "$key" ]; } || { [ -z "$certificate" ] && [ -n "$key" ]; }; then
     say "Signing needs both --certificate and --key" >&2
     exit 2
+fi
+if [ -n "$signing_key" ]; then
+    gpg --batch --list-secret-keys "$signing_key" >/dev/null 2>&1 ||
+        { say "No secret key '$signing_key' in the GnuPG keyring${GNUPGHOME:+ of $GNUPGHOME}" >&2; exit 2; }
 fi
 for name in "${selected[@]}"; do
     [[ " ${artefacts[*]} " == *" $name "* ]] || { say "No artefact '$name': choose from ${artefacts[*]}" >&2; exit 2; }
@@ -407,6 +460,7 @@ case $mode in
             say "Uncommitted changes are not in the release: it is built from commit $commit."
         say "Quorvel $version, commit $commit"
         release_into "$checkout/build/release-work" "$checkout/dist"
+        sign_release "$checkout/dist" "$checkout/build/release-work/quorvel-$version"
         list_out "$checkout/dist"
         ;;
 esac

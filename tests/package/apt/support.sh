@@ -136,3 +136,38 @@ add_source() {
 installed_version() {
     in_chroot "dpkg-query -W -f '\${db:Status-Abbrev}\${Version}' quorvel 2>/dev/null | sed -n 's/^ii *//p'" || true
 }
+
+# Changes the byte at OFFSET of FILE (its 0x20 bit flipped: a letter's case),
+# leaving its size; OFFSET defaults to the middle.
+flip_byte() {
+    local file=$1 offset=${2:-$(($(stat -c %s "$1") / 2))}
+    python3 -c 'import sys
+path, offset = sys.argv[1], int(sys.argv[2])
+with open(path, "r+b") as f:
+    f.seek(offset)
+    byte = f.read(1)[0]
+    f.seek(offset)
+    f.write(bytes([byte ^ 0x20]))' "$file" "$offset"
+}
+
+# The offset of the first byte of TEXT in FILE.
+offset_of() {
+    grep -boF -m 1 -- "$2" "$1" | cut -d: -f1
+}
+
+# What each test starts from: a key (key_home, key), the repository of the
+# package DEB and the keyring package (keyring) published at TIME in
+# repository, served at uri, and the test's chroot with its source added.
+start_with_repository() {
+    local deb=$1 time=$2
+    make_key release
+    mkdir -p "$scratch/site"
+    serve "$scratch/site"
+    uri=http://127.0.0.1:$port/quorvel
+    repository=$scratch/site/quorvel
+    keyring=$(keyring_package "$key_home" "$key" "$uri" "$scratch/keyring")
+    publish "$repository" "$key_home" "$key" "$time" "$deb" "$keyring"
+    make_chroot "$deb"
+    add_source "$uri" "$(basename "$keyring")" >"$scratch/add-source.log" 2>&1 ||
+        { cat "$scratch/add-source.log"; fail "adding the repository's source from its keyring package"; }
+}

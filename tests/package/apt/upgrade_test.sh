@@ -11,15 +11,7 @@ source_dir=$1 scratch=$2 versions=$3
 need gpg apt-ftparchive dpkg-buildpackage mmdebstrap python3 flock
 current=("$versions"/current/quorvel_*.deb) next=("$versions"/next/quorvel_*.deb)
 
-make_key release
-home=$key_home fingerprint=$key
-mkdir -p "$scratch/site"
-serve "$scratch/site"
-uri=http://127.0.0.1:$port/quorvel
-keyring=$(keyring_package "$home" "$fingerprint" "$uri" "$scratch/keyring")
-publish "$scratch/site/quorvel" "$home" "$fingerprint" "$(cat "$versions/current/time")" "${current[0]}" "$keyring"
-make_chroot "${current[0]}"
-add_source "$uri" "$(basename "$keyring")"
+start_with_repository "${current[0]}" "$(cat "$versions/current/time")"
 
 echo "=== apt-get update && apt-get install quorvel"
 in_chroot 'apt-get update -q && apt-get install -y -q quorvel'
@@ -29,7 +21,7 @@ want=$(dpkg-deb -f "${current[0]}" Version)
 echo "installed $got"
 
 echo "=== the next version published; apt-get update && apt-get upgrade"
-publish "$scratch/site/quorvel" "$home" "$fingerprint" "$(cat "$versions/next/time")" "${next[0]}" "$keyring"
+publish "$repository" "$key_home" "$key" "$(cat "$versions/next/time")" "${next[0]}" "$keyring"
 in_chroot 'apt-get update -q && apt-get upgrade -y -q'
 got=$(installed_version)
 want=$(dpkg-deb -f "${next[0]}" Version)
