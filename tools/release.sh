@@ -296,7 +296,8 @@ list_out() {
 
 # What every release folder must hold: SHA256SUMS names every other file in
 # it and nothing else, and holds; every archive's members are in the order
-# of a sorted walk, owned by root, with the release's time and fixed modes.
+# of a sorted walk, owned by root, with the release's time and fixed modes;
+# lintian finds nothing in the Debian packages.
 check_dist() {
     local dist=$1 listed present
     listed=$(sed 's/^[0-9a-f]\{64\}  //' "$dist/SHA256SUMS" | LC_ALL=C sort)
@@ -312,6 +313,17 @@ check_dist() {
     [ ! -f "$work/installer.nsi" ] || installer_script=("$work/installer.nsi")
     python3 "$checkout/tools/check-archives.py" "$dist" "$SOURCE_DATE_EPOCH" "${installer_script[@]}" ||
         { say "FAILED: archive members or the installer's files out of order, or with the builder's owners, times or modes" >&2; exit 1; }
+    # The Debian packages as Debian's checker sees them: no tag at all, down
+    # to the pedantic, informational and experimental ones.
+    local packages
+    mapfile -t packages < <(find "$dist" -maxdepth 1 \( -name '*.deb' -o -name '*.dsc' \) | LC_ALL=C sort)
+    if [ ${#packages[@]} -gt 0 ]; then
+        local tags status=0
+        tags=$(lintian --pedantic --display-info --display-experimental "${packages[@]}" 2>"$work/lintian.err") ||
+            status=$?
+        [ -z "$tags" ] || { say "FAILED: lintian --pedantic --display-info --display-experimental:" >&2; say "$tags" >&2; exit 1; }
+        [ "$status" -eq 0 ] || { say "FAILED: lintian ended with status $status: $(cat "$work/lintian.err")" >&2; exit 1; }
+    fi
 }
 
 # The two builds' records of what they saw (record_conditions) differ in

@@ -19,7 +19,8 @@
 # --check needs besides the builds: reprotest with disorderfs, FUSE, a faked
 # clock and the locale sources for the second build's variations, diffoscope
 # and the unpackers it reads archives with, python3 for the check of archive
-# members), fresh (debootstrap, with which tools/fresh-chroot.sh makes a fresh
+# members and lintian for that of the Debian packages, which every release
+# makes), fresh (debootstrap, with which tools/fresh-chroot.sh makes a fresh
 # Debian machine to try the set-up on).
 set -euo pipefail
 
@@ -31,7 +32,7 @@ declare -A group_packages=(
     [arm64]=""
     [armhf]=""
     [wayland]="libwayland-dev x11-apps x11-utils wayland-protocols libxkbcommon-dev libegl-dev libweston-10-dev patch"
-    [release]="faketime unzip xxd python3 disorderfs fuse3 locales"
+    [release]="faketime unzip xxd python3 disorderfs fuse3 locales lintian"
     [fresh]="debootstrap"
 )
 # Installed without the packages they only recommend, which would bring in
