@@ -4,8 +4,9 @@
 # nothing and says what the build needs.
 #   tools/setup.sh [GROUP...]
 # Groups: build (the default: what building the Linux programs needs, with
-# dpkg-dev for the hardening flags of Release builds), test (the Linux tests,
-# the package checks and the benchmarks, whose statistics python3 works out),
+# dpkg-dev for the hardening flags of Release builds and debhelper for the
+# Debian package), test (the Linux tests, the package checks and the
+# benchmarks, whose statistics python3 works out),
 # windows (the cross build, its zip and installer, and their tests under
 # Wine, without a 32-bit Wine loader that this machine cannot run), web (the browser build and its tests), arm64 and armhf (the cross
 # builds for 64-bit and 32-bit ARM Linux and their tests under qemu, with
@@ -18,7 +19,8 @@
 # --check needs besides the builds: reprotest with disorderfs, FUSE, a faked
 # clock and the locale sources for the second build's variations, diffoscope
 # and the unpackers it reads archives with, python3 for the check of archive
-# members), fresh (debootstrap, with which tools/fresh-chroot.sh makes a fresh
+# members and lintian for that of the Debian packages, which every release
+# makes), fresh (debootstrap, with which tools/fresh-chroot.sh makes a fresh
 # Debian machine to try the set-up on).
 set -euo pipefail
 
@@ -30,13 +32,13 @@ declare -A group_packages=(
     [arm64]=""
     [armhf]=""
     [wayland]="libwayland-dev x11-apps x11-utils wayland-protocols libxkbcommon-dev libegl-dev libweston-10-dev patch"
-    [release]="faketime unzip xxd python3 disorderfs fuse3 locales"
+    [release]="faketime unzip xxd python3 disorderfs fuse3 locales lintian"
     [fresh]="debootstrap"
 )
 # Installed without the packages they only recommend, which would bring in
 # system services a build machine has no use for.
 declare -A group_lean_packages=(
-    [build]="dpkg-dev"
+    [build]="dpkg-dev debhelper"
     [test]=""
     [windows]=""
     # xdg-utils writes the desktop entry of a web app that Chromium installs.

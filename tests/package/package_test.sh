@@ -1,17 +1,19 @@
 #!/usr/bin/env bash
-# Builds the .deb from a build tree with CPack and checks it: its control
-# fields, lintian, its manual pages, desktop entry, icons and AppStream data,
-# that its changelog, AppStream release and version agree, that its AppStream
-# keywords are the desktop entry's and that its copyright file names every
-# holder LICENSE names. Then unpacks
-# it into a scratch root and, under Xvfb, runs the unpacked quorvel-trace
-# until its start-up trace and first compile have appeared, and the unpacked
-# viewer until its window carries the class its desktop entry names. The
-# Xvfb is DISPLAY_LAUNCHER's, the display launcher of a build for this
-# machine (bin/quorvel-display). A cross build's programs run through
-# LAUNCHER, a command and its options (qemu-arm-static -cpu cortex-a7, say).
-# Given a .deb instead of a build tree, it checks that package.
-#   tests/package/package_test.sh BUILD_DIR|DEB SOURCE_DIR DISPLAY_LAUNCHER [CPACK [LAUNCHER...]]
+# Builds the .deb and the source package with dpkg-buildpackage from a
+# scratch copy of the checkout's tracked files (tools/build-deb.sh) and
+# checks them: the .deb's control fields, lintian on both, the manual pages,
+# desktop entry, icons and AppStream data, that its changelog, AppStream
+# release and version agree, that its AppStream keywords are the desktop
+# entry's and that its copyright file names every holder LICENSE names. Then
+# unpacks it into a scratch root and, under Xvfb, runs the unpacked
+# quorvel-trace until its start-up trace and first compile have appeared,
+# and the unpacked viewer until its window carries the class its desktop
+# entry names. The Xvfb is DISPLAY_LAUNCHER's, the display launcher of a
+# build for this machine (bin/quorvel-display). Given a .deb with --deb, it
+# checks that package instead (a cross build's, say), whose programs run
+# through LAUNCHER, a command and its options (qemu-arm-static -cpu
+# cortex-a7, say).
+#   tests/package/package_test.sh [--deb DEB] SOURCE_DIR DISPLAY_LAUNCHER [LAUNCHER...]
 set -euo pipefail
 
 # The start-up trace and one compile: 16 + 65 lines.
@@ -62,11 +64,14 @@ if [ "${1:-}" = "--inside-xvfb" ]; then
     exit 0
 fi
 
-given=$(realpath "$1")
-source=$(realpath "$2")
-display_launcher=$3
-cpack=${4:-cpack}
-launcher=("${@:5}")
+given=""
+if [ "$1" = --deb ]; then
+    given=$(realpath "$2")
+    shift 2
+fi
+source=$(realpath "$1")
+display_launcher=$2
+launcher=("${@:3}")
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 failures=0
@@ -74,15 +79,18 @@ fail() {
     echo "FAIL: $*" >&2
     failures=$((failures + 1))
 }
-for tool in lintian desktop-file-validate appstreamcli dpkg-parsechangelog xwininfo xprop; do
+for tool in dpkg-buildpackage dh lintian desktop-file-validate appstreamcli dpkg-parsechangelog xwininfo xprop; do
     command -v "$tool" >/dev/null 2>&1 || fail "$tool is missing (tools/setup.sh test installs it)"
 done
 [ "$failures" -eq 0 ] || exit 1
 
-if [[ $given == *.deb ]]; then
+# What lintian checks: the .deb, and the source package beside the one built here.
+if [ -n "$given" ]; then
     deb=$given
+    checked=("$deb")
 else
-    deb=$("$source/tests/package/make_deb.sh" "$given" "$scratch/out" "$cpack")
+    deb=$("$source/tools/build-deb.sh" --copy "$source" "$scratch/out")
+    checked=("$deb" "$scratch"/out/*.dsc)
 fi
 
 # Control fields. Depends comes from the shared-library scan, so it must name
@@ -100,10 +108,12 @@ for library in 'libc6' 'libgl1|libopengl0' 'libglu1' 'libglut|freeglut'; do
     grep -Eq "(^|[ ,|])($library)" <<<"$depends" || fail "Depends lacks $library: $depends"
 done
 
-# Every tag lintian knows, down to the pedantic and informational ones, fails.
-lintian --pedantic --display-info "$deb" >"$scratch/lintian.txt" 2>"$scratch/lintian.err" ||
-    fail "lintian failed: $(cat "$scratch/lintian.err")"
-[ ! -s "$scratch/lintian.txt" ] || fail "lintian --pedantic --display-info: $(cat "$scratch/lintian.txt")"
+# Every tag lintian knows, down to the pedantic, informational and
+# experimental ones, fails.
+lintian --pedantic --display-info --display-experimental "${checked[@]}" >"$scratch/lintian.txt" \
+    2>"$scratch/lintian.err" || fail "lintian failed: $(cat "$scratch/lintian.err")"
+[ ! -s "$scratch/lintian.txt" ] ||
+    fail "lintian --pedantic --display-info --display-experimental: $(cat "$scratch/lintian.txt")"
 
 root=$scratch/root
 dpkg -x "$deb" "$root"
@@ -218,7 +228,7 @@ startup_class=$(sed -n 's/^StartupWMClass=//p' "$entry")
 [ "$failures" -eq 0 ] || exit 1
 
 echo "package $(basename "$deb"): Depends: $depends"
-echo "lintian --pedantic --display-info, desktop-file-validate and appstreamcli validate --pedantic --no-net: no issue"
+echo "lintian --pedantic --display-info --display-experimental on $(basename -a "${checked[@]}" | paste -sd ' '), desktop-file-validate and appstreamcli validate --pedantic --no-net: no issue"
 echo "the AppStream keywords are the desktop entry's; the copyright file names every holder LICENSE names"
 echo "installed quorvel-trace printed the expected first $expected_lines lines"
 echo "installed quorvel's window has the class $startup_class, as its desktop entry says"

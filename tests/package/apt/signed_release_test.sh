@@ -35,11 +35,12 @@ echo "=== tools/release.sh --only source --signing-key $key"
 grep -F SHA256SUMS.asc "$checkout/dist/SHA256SUMS" && fail "SHA256SUMS lists its own signature"
 GNUPGHOME=$key_home gpg --batch --export "$key" >"$scratch/key.gpg"
 # The keyring package among the listed artefacts, and the apt repository
-# beside them, signed by the same key and dated at the commit's time.
+# beside them, signed by the same key and dated at the release's time (the
+# changelog's).
 grep -q ' quorvel-archive-keyring_.*_all\.deb$' "$checkout/dist/SHA256SUMS" || fail "SHA256SUMS lists no keyring package"
 gpgv --keyring "$scratch/key.gpg" "$checkout/dist/apt/dists/bookworm/InRelease" 2>/dev/null ||
     fail "the apt repository's InRelease does not verify with the key"
-want_date="Date: $(LC_ALL=C date -u -R -d "@$(git -C "$checkout" log -1 --format=%ct)")"
+want_date="Date: $(LC_ALL=C date -u -R -d "@$(dpkg-parsechangelog -l "$checkout/debian/changelog" -S Timestamp)")"
 grep -qx "$want_date" "$checkout/dist/apt/dists/bookworm/Release" ||
     fail "the repository's Release has $(grep '^Date:' "$checkout/dist/apt/dists/bookworm/Release"), not $want_date"
 mv "$checkout/dist" "$scratch/signed"

@@ -1,17 +1,17 @@
 #!/usr/bin/env bash
-# A cross build's .deb: every check of tests/package/package_test.sh, with
-# the unpacked programs run under qemu; then, against the .deb of a build for
-# this machine, its architecture, its programs' machine (and on armhf their
-# ARM attributes), its file list and its Depends line, and that the packages
-# of ARCHITECTURE installed here satisfy every Depends.
-#   platform/x11/tests/qemu/cross_package_test.sh ARCHITECTURE CROSS_BUILD NATIVE_BUILD SOURCE_DIR CPACK EMULATOR...
+# The .deb cross-built for ARCHITECTURE by dpkg-buildpackage from a scratch
+# copy of the checkout (tools/build-deb.sh): every check of
+# tests/package/package_test.sh, with the unpacked programs run under qemu;
+# then, against the .deb built for this machine from such a copy, its
+# architecture, its programs' machine (and on armhf their ARM attributes),
+# its file list and its Depends line, and that the packages of ARCHITECTURE
+# installed here satisfy every Depends.
+#   platform/x11/tests/qemu/cross_package_test.sh ARCHITECTURE NATIVE_BUILD SOURCE_DIR EMULATOR...
 set -euo pipefail
 architecture=$1
-cross_build=$(realpath "$2")
-native_build=$(realpath "$3")
-source=$(realpath "$4")
-cpack=$5
-emulator=("${@:6}")
+native_build=$(realpath "$2")
+source=$(realpath "$3")
+emulator=("${@:4}")
 
 # Per architecture: what `file` says of its programs, and what its Depends
 # holds beyond this machine's package's. On armhf the programs' unwind tables
@@ -28,10 +28,10 @@ trap 'rm -rf "$scratch"' EXIT
 # The first wrong check ends the test.
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-cross_deb=$("$source/tests/package/make_deb.sh" "$cross_build" "$scratch/cross" "$cpack")
-native_deb=$("$source/tests/package/make_deb.sh" "$native_build" "$scratch/native" "$cpack")
+cross_deb=$("$source/tools/build-deb.sh" --copy "$source" "$scratch/cross" "$architecture")
+native_deb=$("$source/tools/build-deb.sh" --copy "$source" "$scratch/native")
 
-"$source/tests/package/package_test.sh" "$cross_deb" "$source" "$native_build/bin/quorvel-display" "$cpack" "${emulator[@]}"
+"$source/tests/package/package_test.sh" --deb "$cross_deb" "$source" "$native_build/bin/quorvel-display" "${emulator[@]}"
 
 [ "$(dpkg-deb --field "$cross_deb" Architecture)" = "$architecture" ] ||
     fail "Architecture is '$(dpkg-deb --field "$cross_deb" Architecture)', not $architecture"
