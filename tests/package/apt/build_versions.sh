@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the amd64 package with dpkg-buildpackage twice, from scratch copies
+# Builds the amd64 package twice with tools/build-deb.sh, in scratch copies
 # of the sources: at the version of debian/changelog, into OUT/current/, and
 # at the next version (a new changelog entry a minute later), into OUT/next/,
 # each with a file `time` holding its changelog entry's time, which the
@@ -9,41 +9,34 @@ set -euo pipefail
 source_dir=$1 out=$2
 command -v dpkg-buildpackage >/dev/null || { echo "SKIP: no dpkg-buildpackage (Debian package dpkg-dev)"; exit 77; }
 rm -rf "$out"
-mkdir -p "$out"
+mkdir -p "$out/current" "$out/next"
 
-# The work tree's files, committed or not (what git would add), without
-# build trees.
-copy_sources() {
-    local copy=$1
-    mkdir -p "$copy"
-    (cd "$source_dir" && git ls-files -z --cached --others --exclude-standard |
-        tar --null -T - --ignore-failed-read -cf -) | tar -xf - -C "$copy"
+# Keeps the package built from TREE and its changelog entry's time in INTO.
+keep() {
+    local deb=$1 tree=$2 into=$3
+    mv "$deb" "$into/"
+    dpkg-parsechangelog -l "$tree/debian/changelog" -S Timestamp >"$into/time"
 }
 
-build() {
-    local copy=$1 into=$2
-    mkdir -p "$into"
-    (cd "$copy" && DEB_BUILD_OPTIONS=parallel=4 dpkg-buildpackage -b -us -uc >"$into/build.log" 2>&1) ||
-        { tail -n 30 "$into/build.log"; echo "FAILED: dpkg-buildpackage in a copy of the sources"; exit 1; }
-    mv "$(dirname "$copy")"/*.deb "$into/"
-    dpkg-parsechangelog -l "$copy/debian/changelog" -S Timestamp >"$into/time"
-}
+deb=$("$source_dir/tools/build-deb.sh" --copy "$source_dir" "$out/work-current")
+tree=$(dirname "$deb")/quorvel-$(dpkg-deb -f "$deb" Version)
+keep "$deb" "$tree" "$out/current"
 
-copy_sources "$out/work-current/quorvel"
-build "$out/work-current/quorvel" "$out/current"
-
-# The next version: the last number of the version one more.
-changelog=$source_dir/debian/changelog
+# The next version: the last number of the version one more, in a copy of
+# the same tree (whose build dpkg-buildpackage cleans first).
+changelog=$tree/debian/changelog
 version=$(dpkg-parsechangelog -l "$changelog" -S Version)
 next=${version%.*}.$((${version##*.} + 1))
-copy_sources "$out/work-next/quorvel"
+next_tree=$out/work-next/quorvel-$next
+mkdir -p "$out/work-next"
+cp -a "$tree" "$next_tree"
 {
     printf 'quorvel (%s) unstable; urgency=medium\n\n' "$next"
     printf '  * Test build at the next version.\n\n'
     printf ' -- %s  %s\n\n' "$(dpkg-parsechangelog -l "$changelog" -S Maintainer)" \
         "$(LC_ALL=C date -u -R -d "@$(($(dpkg-parsechangelog -l "$changelog" -S Timestamp) + 60))")"
     cat "$changelog"
-} >"$out/work-next/quorvel/debian/changelog"
-build "$out/work-next/quorvel" "$out/next"
+} >"$next_tree/debian/changelog"
+keep "$("$source_dir/tools/build-deb.sh" "$next_tree")" "$next_tree" "$out/next"
 rm -rf "$out/work-current" "$out/work-next"
 ls "$out"/current/*.deb "$out"/next/*.deb
