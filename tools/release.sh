@@ -452,11 +452,12 @@ check() {
         if [ -n "$certificate" ] || [ -n "$signing_key" ]; then
             rm -rf "$checkout/dist"
             cp -a "$first" "$checkout/dist"
-            # The first build's sources, which reprotest keeps with its dist/.
-            local first_source=$base/reprotest/control/source-root/work/quorvel-$version
-            [ -d "$first_source" ] || { say "FAILED: no sources of the first build in $first_source" >&2; exit 1; }
-            publish "$checkout/dist" "$first_source"
-            sign_release "$checkout/dist" "$first_source"
+            # The commit's sources, for the steps after the check: reprotest
+            # keeps no more of either build than its dist/.
+            work=$base/publish
+            unpack_commit "$work"
+            publish "$checkout/dist" "$work/quorvel-$version"
+            sign_release "$checkout/dist" "$work/quorvel-$version"
             list_out "$checkout/dist"
         else
             sign_release "$first" ""
