@@ -63,6 +63,13 @@ declare -A group_lean_packages=(
 group_packages[tools]="xvfb xdotool x11-apps icoutils"
 group_lean_packages[tools]="imagemagick man-db"
 group_packages[test]+=" libclang-rt-dev"
+# The apt repository and the signatures of a signed release: apt-ftparchive
+# (apt-utils) and gpg; the tests that install from such a repository in a
+# chroot also use gpgv and mmdebstrap (whose recommends a chroot made as
+# root does without).
+group_packages[release]+=" apt-utils gpg"
+group_packages[test]+=" apt-utils gpg gpgv"
+group_lean_packages[test]+=" mmdebstrap"
 # Groups whose packages are of another Debian architecture, which dpkg must
 # know before apt can list them: the cross builds, each with its cross
 # compilers, the development packages of that architecture and qemu.
