@@ -10,7 +10,7 @@
 set -euo pipefail
 source_dir=$1 scratch=$2 versions=$3
 . "$(dirname "$0")/support.sh"
-need gpg apt-ftparchive dpkg-buildpackage mmdebstrap python3 flock
+need_chroot
 package=("$versions"/current/quorvel_*.deb)
 time=$(cat "$versions/current/time")
 

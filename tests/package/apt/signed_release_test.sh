@@ -9,7 +9,7 @@
 set -euo pipefail
 source_dir=$1 scratch=$2
 . "$(dirname "$0")/support.sh"
-need gpg gpgv git dpkg-buildpackage apt-ftparchive python3
+need gpg gpgv git dpkg-buildpackage apt-ftparchive lintian python3
 
 # The work tree's files, committed or not (what git would add), committed in
 # a repository of their own.

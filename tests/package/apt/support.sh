@@ -8,15 +8,21 @@
 skip() { echo "SKIP: $*"; exit 77; }
 fail() { echo "FAILED: $*"; exit 1; }
 
-# Skips the test unless it runs as root and every tool named is there.
+# Skips the test unless every tool named is there.
 need() {
-    [ "$(id -u)" = 0 ] || skip "needs root: it mounts a chroot's overlay"
     local tool
     for tool in "$@"; do
-        command -v "$tool" >/dev/null || skip "$tool is missing (tools/setup.sh release installs it)"
+        command -v "$tool" >/dev/null || skip "$tool is missing (tools/setup.sh test installs it)"
     done
+}
+
+# Skips the test unless it can make its chroot: as root, with process and
+# mount namespaces and overlayfs, and the tools that make and fill it.
+need_chroot() {
+    [ "$(id -u)" = 0 ] || skip "needs root: it mounts a chroot's overlay"
     unshare --pid --fork --mount true 2>/dev/null || skip "needs process and mount namespaces"
     grep -qw overlay /proc/filesystems || skip "needs overlayfs"
+    need gpg apt-ftparchive dpkg-buildpackage mmdebstrap python3 flock
 }
 
 . "$source_dir/tools/chroot-functions.sh"
@@ -29,6 +35,7 @@ cleanup() {
         gpgconf --homedir "$home" --kill all 2>/dev/null || true
         rm -rf "$home"
     done
+    # KEEP_SCRATCH=1 keeps the scratch folder (the chroot's layer) for a look.
     [ -n "${KEEP_SCRATCH:-}" ] || rm -rf "$scratch"
 }
 rm -rf "$scratch"

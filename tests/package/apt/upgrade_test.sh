@@ -8,7 +8,7 @@
 set -euo pipefail
 source_dir=$1 scratch=$2 versions=$3
 . "$(dirname "$0")/support.sh"
-need gpg apt-ftparchive dpkg-buildpackage mmdebstrap python3 flock
+need_chroot
 current=("$versions"/current/quorvel_*.deb) next=("$versions"/next/quorvel_*.deb)
 
 start_with_repository "${current[0]}" "$(cat "$versions/current/time")"
