@@ -2,7 +2,8 @@
 # `apt-get purge quorvel` leaves nothing of the package's: in a chroot, the
 # package installed from the repository, its files listed (dpkg -L), then
 # purged; every path it listed must be gone, or be a folder that another
-# installed package owns too, and dpkg must no longer know the package.
+# installed package owns too, dpkg must no longer know the package, and apt
+# must still offer it from the repository.
 #   tests/package/apt/purge_test.sh SOURCE_DIR SCRATCH VERSIONS
 # VERSIONS: what build_versions.sh built.
 set -euo pipefail
@@ -39,3 +40,9 @@ in_chroot 'dpkg -L quorvel >/root/quorvel.files
     fi
     [ "$left" -eq 0 ]' || fail "the purge left the package's files or dpkg's record of it"
 echo "ok: nothing of quorvel left, and dpkg -l shows no quorvel"
+
+# The repository's source and key belong to the keyring package, which stays.
+candidate=$(in_chroot 'apt-get update -q >/dev/null && apt-cache policy quorvel' | sed -n 's/^ *Candidate: //p')
+[ "$candidate" = "$(dpkg-deb -f "${package[0]}" Version)" ] ||
+    fail "after the purge apt offers quorvel '$candidate' from the repository, not $(dpkg-deb -f "${package[0]}" Version)"
+echo "ok: the repository stays usable: apt offers quorvel $candidate again"
