@@ -8,7 +8,7 @@
 # package for all architectures in each) and the Release file that lists
 # the indices' checksums, signed inline (InRelease) and detached
 # (Release.gpg, for older apt). The Release file's Date is the release's
-# time, SOURCE_DATE_EPOCH.
+# time, SOURCE_DATE_EPOCH, and so is every file's modification time.
 set -euo pipefail
 [ $# -ge 3 ] || { echo "usage: tools/apt-repository.sh OUT KEY PACKAGE.deb..." >&2; exit 2; }
 out=$1 key=$2
@@ -51,3 +51,8 @@ apt-ftparchive "${checksums[@]}" "${fields[@]}" release "$dists" >"$dists/Releas
 mv "$dists/Release.new" "$dists/Release"
 gpg --batch --yes --local-user "$key" --digest-algo SHA512 --clearsign -o "$dists/InRelease" "$dists/Release"
 gpg --batch --yes --local-user "$key" --digest-algo SHA512 --armor --detach-sign -o "$dists/Release.gpg" "$dists/Release"
+# Every file dated at the release's time, which a web server sends as its
+# Last-Modified: apt fetches an index again only when the server's is newer
+# than the copy it has, so each release's must be newer than the last's,
+# however soon it follows.
+find . -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
