@@ -25,10 +25,29 @@ cp -a "$here/debian" "$tree/"
 gpg --batch --armor --export --export-options export-minimal "$key" >"$tree/quorvel-archive-keyring.asc"
 [ -s "$tree/quorvel-archive-keyring.asc" ] || { echo "No public key '$key' in the GnuPG keyring" >&2; exit 1; }
 sed "s|@URI@|$uri|" "$here/quorvel.sources.in" >"$tree/quorvel.sources"
+
+# The package's version grows with the key: the changelog's version and the
+# time of the key's newest self-signature, which a new key, a new subkey or
+# a new expiry each bring, so that apt upgrades every machine to the key
+# the repository is signed with. The entry that says so goes on top of the
+# changelog, dated after the entry below it.
+changelog=$here/debian/changelog
+keys=$(gpg --batch --with-colons --list-sigs "$key" 2>/dev/null)
+keyid=$(awk -F: '$1 == "pub" { print $5; exit }' <<<"$keys")
+fingerprint=$(awk -F: '$1 == "fpr" { print $10; exit }' <<<"$keys")
+signed=$(awk -F: -v id="$keyid" '$1 == "sig" && $5 == id && $6 > newest { newest = $6 } END { print newest + 0 }' <<<"$keys")
+below=$(dpkg-parsechangelog -l "$changelog" -S Timestamp)
+version=$(dpkg-parsechangelog -l "$changelog" -S Version)+key$(date -u -d "@$signed" +%Y%m%d%H%M%S)
+{
+    printf 'quorvel-archive-keyring (%s) unstable; urgency=medium\n\n' "$version"
+    printf '  * The key %s,\n    as of its self-signature of %s.\n\n' "$fingerprint" "$(date -u -d "@$signed" '+%F %T UTC')"
+    printf ' -- %s  %s\n\n' "$(dpkg-parsechangelog -l "$changelog" -S Maintainer)" \
+        "$(LC_ALL=C date -u -R -d "@$((signed > below ? signed : below + 1))")"
+    cat "$changelog"
+} >"$tree/debian/changelog"
 # The files' modes and times as the package's, whoever copied them.
 chmod -R u+rw,go=rX "$tree"
 (cd "$tree" && dpkg-buildpackage -b -us -uc >"$work/build.log" 2>&1) ||
     { tail -n 30 "$work/build.log" >&2; echo "FAILED: dpkg-buildpackage of quorvel-archive-keyring" >&2; exit 1; }
-version=$(dpkg-parsechangelog -l "$here/debian/changelog" -S Version)
 cp "$work/quorvel-archive-keyring_${version}_all.deb" "$out/"
 echo "$out/quorvel-archive-keyring_${version}_all.deb"

@@ -44,13 +44,16 @@ trap cleanup EXIT
 
 # Makes a key with no passphrase in a new GnuPG home: sets key_home to the
 # home and key to the key's fingerprint. The home is short and outside the
-# build tree: gpg-agent's socket path has a length limit.
+# build tree: gpg-agent's socket path has a length limit. Given AGE, in
+# seconds, the key is made as if that long ago (so that a key made after it
+# is newer to the second, as a replacement key is).
 make_key() {
-    local name=$1
+    local name=$1 age=${2:-0}
     key_home=$(mktemp -d)
     gnupg_homes+=("$key_home")
-    GNUPGHOME=$key_home gpg --batch --quiet --passphrase '' --quick-gen-key "Quorvel $name <$name@example.org>" \
-        ed25519 sign 1d 2>/dev/null
+    GNUPGHOME=$key_home gpg --batch --quiet --passphrase '' \
+        --faked-system-time "$(date -u -d "@$(($(date +%s) - age))" +%Y%m%dT%H%M%S)" \
+        --quick-gen-key "Quorvel $name <$name@example.org>" ed25519 sign 1w 2>/dev/null
     key=$(GNUPGHOME=$key_home gpg --batch --with-colons --list-keys 2>/dev/null | awk -F: '/^fpr/ { print $10; exit }')
     [ -n "$key" ] || fail "gpg made no key"
 }
@@ -167,7 +170,8 @@ offset_of() {
 # repository, served at uri, and the test's chroot with its source added.
 start_with_repository() {
     local deb=$1 time=$2
-    make_key release
+    # A day old, so that a replacement key can be newer.
+    make_key release 86400
     mkdir -p "$scratch/site"
     serve "$scratch/site"
     uri=http://127.0.0.1:$port/quorvel

@@ -2,7 +2,11 @@
 # The repository as a user meets it: in a chroot, with the repository's
 # source added from its keyring package, `apt-get install quorvel` installs
 # the current version; once a repository at the next version is published
-# over it, `apt-get update && apt-get upgrade` installs that one.
+# over it, `apt-get update && apt-get upgrade` installs that one. Then the
+# key changes: the new key's keyring package, published in the repository
+# still signed by the old key, comes with `apt-get upgrade`, after which
+# apt takes the repository signed by the new key and refuses it signed by
+# the old one.
 #   tests/package/apt/upgrade_test.sh SOURCE_DIR SCRATCH VERSIONS
 # VERSIONS: what build_versions.sh built.
 set -euo pipefail
@@ -27,3 +31,28 @@ got=$(installed_version)
 want=$(dpkg-deb -f "${next[0]}" Version)
 [ "$got" = "$want" ] || fail "apt-get upgrade left '$got', not $want"
 echo "upgraded to $got"
+
+echo "=== a new key: its keyring package published, signed by the old key; apt-get update && apt-get upgrade"
+old_home=$key_home old_key=$key old_keyring=$keyring
+make_key replacement
+new_keyring=$(keyring_package "$key_home" "$key" "$uri" "$scratch/new-keyring")
+dpkg --compare-versions "$(dpkg-deb -f "$new_keyring" Version)" gt "$(dpkg-deb -f "$old_keyring" Version)" ||
+    fail "the new key's keyring package $(dpkg-deb -f "$new_keyring" Version) is no newer than $(dpkg-deb -f "$old_keyring" Version)"
+time=$(cat "$versions/next/time")
+publish "$repository" "$old_home" "$old_key" "$((time + 60))" "${next[0]}" "$new_keyring"
+in_chroot 'apt-get update -q && apt-get upgrade -y -q' >"$scratch/new-key.log" 2>&1 ||
+    { cat "$scratch/new-key.log"; fail "apt-get upgrade to the new keyring package"; }
+got=$(in_chroot "dpkg-query -W -f '\${Version}' quorvel-archive-keyring")
+[ "$got" = "$(dpkg-deb -f "$new_keyring" Version)" ] || fail "apt-get upgrade left quorvel-archive-keyring $got"
+echo "quorvel-archive-keyring upgraded to $got"
+
+echo "=== the repository signed by the new key, then again by the old one"
+publish "$repository" "$key_home" "$key" "$((time + 120))" "${next[0]}" "$new_keyring"
+in_chroot 'apt-get update -q' >"$scratch/new-key.log" 2>&1 || { cat "$scratch/new-key.log"; fail "apt-get update with the new key"; }
+echo "apt-get update takes the repository signed by the new key"
+publish "$repository" "$old_home" "$old_key" "$((time + 180))" "${next[0]}" "$new_keyring"
+# With the index files of the last update at hand, apt keeps them and warns.
+in_chroot 'apt-get update -q' >"$scratch/old-key.log" 2>&1 || true
+grep -q 'The repository is not updated.*NO_PUBKEY' "$scratch/old-key.log" ||
+    { cat "$scratch/old-key.log"; fail "apt-get update took the repository signed by the old key after the key changed"; }
+echo "and refuses it signed by the old one: $(grep -m 1 'The repository is not updated' "$scratch/old-key.log")"
