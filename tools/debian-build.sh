@@ -21,10 +21,9 @@
 #
 # In build/debian: the base tarballs; cache/, apt's package caches (one per
 # chroot kind, as each is written by another user id), which each run adds
-# its downloads to, so that a second run downloads nothing; settings/, the
-# machine's apt proxy settings and extra CA certificates for the chroots;
-# run/, the last run's packages and logs (sbuild's, autopkgtest's, lintian's;
-# host-ARCH/ has the packages built here).
+# its downloads to, so that a second run downloads nothing; run/, the last
+# run's packages and logs (sbuild's, autopkgtest's, lintian's; host-ARCH/
+# has the packages built here).
 # Needs: mmdebstrap, sbuild, autopkgtest, lintian, newuidmap and newgidmap
 # (uidmap), and for the builds here debhelper and the build's and the cross
 # builds' packages (`tools/setup.sh build arm64 armhf debian` installs them all);
@@ -33,8 +32,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 repo=$PWD
-# shellcheck source=tools/chroot-network.sh
-. tools/chroot-network.sh
+# shellcheck source=tools/debian-chroot.sh
+. tools/debian-chroot.sh
 state=$repo/build/debian
 run=$state/run
 suite=bookworm
@@ -71,43 +70,12 @@ check_needs() {
         fail "cannot make a user namespace with the subordinate ids (unshare --map-auto --map-root-user true): $(unshare --map-auto --map-root-user true 2>&1)"
 }
 
-# The machine's proxy settings and extra CA certificates, copied into each
-# base tarball before its packages are installed.
-write_settings() {
-    rm -rf "$state/settings"
-    mkdir -p "$state/settings"
-    copy_proxy_and_certificates "$state/settings"
-}
-
-# Makes build/debian/NAME.tar with mmdebstrap's VARIANT, once, under a lock
-# so that runs side by side make it once.
-make_base() {
-    local name=$1 variant=$2 tarball=$state/$1.tar cache=$state/cache/bootstrap
-    (
-        flock 9
-        [ ! -e "$tarball" ] || exit 0
-        mkdir -p "$cache"
-        local mirrors certificates=()
-        mapfile -t mirrors < <(debian_source_lines deb | awk -v suite="$suite" '$3 ~ "^" suite')
-        [ ${#mirrors[@]} -gt 0 ] || fail "apt's sources here name no Debian $suite archive"
-        # Debian's ca-certificates adds the extra ones when it is installed.
-        [ "$extra_certificates" -eq 0 ] || certificates=(--include=ca-certificates)
-        mmdebstrap --quiet --variant="$variant" --mode=unshare --format=tar --skip=output/mknod \
-            --setup-hook="sync-in $state/settings /" \
-            --setup-hook='mkdir -p "$1/var/cache/apt/archives"' \
-            --setup-hook="sync-in $cache /var/cache/apt/archives" \
-            "${certificates[@]}" \
-            --customize-hook="sync-out /var/cache/apt/archives $cache" \
-            "$suite" "$tarball.part" "${mirrors[@]}"
-        mv "$tarball.part" "$tarball"
-    ) 9>"$state/$name.lock"
-}
-
+# The base tarballs: a buildd chroot for sbuild, a testbed with apt alone
+# for autopkgtest.
 make_bases() {
-    write_settings
-    make_base buildd buildd &
+    make_base_tarball "$state/buildd.tar" "$suite" buildd "$state/cache/bootstrap" &
     local buildd=$!
-    make_base testbed apt
+    make_base_tarball "$state/testbed.tar" "$suite" apt "$state/cache/bootstrap"
     wait "$buildd"
 }
 

@@ -11,8 +11,8 @@
 freeglut_version=3.4.0
 freeglut_sha256=3c0bcb915d9b180a97edaebd011b7a1de54583a838644dcd42bb0ea0c6f3eaec
 freeglut_cache=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/build/freeglut-source
-# shellcheck source=tools/chroot-network.sh
-. "$(dirname "${BASH_SOURCE[0]}")/chroot-network.sh"
+# shellcheck source=tools/debian-chroot.sh
+. "$(dirname "${BASH_SOURCE[0]}")/debian-chroot.sh"
 freeglut_tarball=$freeglut_cache/freeglut_$freeglut_version.orig.tar.gz
 
 # What to do when the archive no longer gives the pinned tarball: the

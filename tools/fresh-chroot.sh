@@ -38,8 +38,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 repo=$PWD
-# shellcheck source=tools/chroot-network.sh
-. tools/chroot-network.sh
+# shellcheck source=tools/debian-chroot.sh
+. tools/debian-chroot.sh
 state=$repo/build/fresh-chroot
 base=$state/base
 stamp=$(date -u +%Y%m%dT%H%M%SZ)-$$
