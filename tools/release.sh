@@ -2,7 +2,10 @@
 # Builds the release of the checked-out commit into dist/: every artefact
 # from the commit's own sources (uncommitted changes are not in it), named
 # with the project's version, with SHA256SUMS and a record of the toolchain
-# and libraries that went in (quorvel-VERSION.buildinfo).
+# and libraries that went in, and where each tool came from
+# (quorvel-VERSION.buildinfo). Every time in the release is the one of the
+# top entry of debian/changelog, which dpkg-buildpackage gives the packages
+# too (SOURCE_DATE_EPOCH).
 #   tools/release.sh [--only NAME,...] [--certificate FILE --key FILE [--timestamp URL]]
 #   tools/release.sh --check [--only NAME,...] [--certificate FILE --key FILE [--timestamp URL]]
 # --check builds the release twice with reprotest, the second build varied
@@ -30,9 +33,9 @@ artefacts=(source deb deb-arm64 deb-armhf windows-zip windows-installer pages si
 
 say() { printf '%s\n' "$*"; }
 
-# CPack writes the members of a .deb's outer archive with the modes its
-# temporary files got from the umask (Debian's own packages have 644 there).
-# (The zip's times are written in UTC by platform/windows/repack-zip.cmake.)
+# CPack writes the members of the Windows zip and installer with the modes
+# its temporary files got from the umask. (The zip's times are written in
+# UTC by platform/windows/repack-zip.cmake.)
 packed() { (umask 022 && "$@"); }
 
 # Runs a build step with its output in the log; shows the log's end if it fails.
@@ -55,41 +58,45 @@ pack_folder() {
         --mode='u+rw,go=rX' -C "$parent" -cf - "$folder" | gzip -9 -n >"$archive"
 }
 
-# The commit's files as a tar archive: the source archive, and the tree that
-# every artefact is built from.
+# The commit's files as a tar archive: the tree that every artefact is
+# built from.
 commit_tar() {
     git -C "$checkout" -c tar.umask=022 archive --format=tar --prefix="quorvel-$version/" "$commit"
 }
 
+# The commit's files unpacked into FOLDER/quorvel-VERSION, each with the
+# release's time (git archive gives them the commit's).
+unpack_commit() {
+    local folder=$1
+    mkdir -p "$folder"
+    commit_tar | tar -xf - -C "$folder"
+    find "$folder/quorvel-$version" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
+}
+
 build_source() {
-    say "source archive of commit $commit (git archive)"
-    commit_tar | gzip -9 -n >"$out/quorvel-$version-source.tar.gz"
+    say "source archive of commit $commit"
+    unpack_commit "$work/source"
+    pack_folder "$work/source" "quorvel-$version" "$out/quorvel-$version-source.tar.gz"
 }
 
-# The Linux programs as Debian packages them, in a Release tree of their own.
-build_deb() {
-    say "amd64 Debian package (release preset)"
-    logged deb cmake --preset release -S "$src" -DQUORVEL_BUILD_TESTS=OFF -DQUORVEL_BUILD_BENCHMARKS=OFF
-    logged deb cmake --build "$src/build/release" -j "$jobs"
-    logged deb packed cpack -G DEB --config "$src/build/release/CPackConfig.cmake" -B "$work/cpack/deb"
-    cp "$work"/cpack/deb/*.deb "$out/"
+# A Debian package, built by dpkg-buildpackage (tools/build-deb.sh) in a copy
+# of the commit's files of its own, for the Debian architecture named; the
+# amd64 build makes the source package too (.dsc and .tar.xz).
+build_debian_package() {
+    local architecture=$1 folder=$work/deb-$1
+    say "$architecture Debian package (dpkg-buildpackage)"
+    unpack_commit "$folder"
+    # The flags of the packages are dpkg-buildflags' (debian/rules), which
+    # map the build folder to '.' themselves.
+    logged "deb-$architecture" env -u CFLAGS -u CXXFLAGS QUORVEL_BUILD_JOBS="$jobs" \
+        "$folder/quorvel-$version/tools/build-deb.sh" "$folder/quorvel-$version" "$architecture"
+    # The release's .debs, and the source package beside the amd64 one.
+    cp "$folder"/*.deb "$out/"
+    [ "$architecture" != "$(dpkg --print-architecture)" ] || cp "$folder/quorvel_$version.dsc" "$folder/quorvel_$version.tar.xz" "$out/"
 }
-
-# A cross-built Debian package: its preset is the Debian architecture's name.
-build_cross_deb() {
-    local architecture=$1
-    say "$architecture Debian package ($architecture preset)"
-    # Build and package presets are looked up in the current folder.
-    (
-        cd "$src"
-        logged "deb-$architecture" cmake --preset "$architecture" -DQUORVEL_BUILD_TESTS=OFF -DQUORVEL_BUILD_BENCHMARKS=OFF
-        logged "deb-$architecture" cmake --build --preset "$architecture" -j "$jobs"
-        logged "deb-$architecture" packed cpack --preset "$architecture" -B "$work/cpack/deb-$architecture"
-    )
-    cp "$work/cpack/deb-$architecture"/*.deb "$out/"
-}
-build_deb_arm64() { build_cross_deb arm64; }
-build_deb_armhf() { build_cross_deb armhf; }
+build_deb() { build_debian_package amd64; }
+build_deb_arm64() { build_debian_package arm64; }
+build_deb_armhf() { build_debian_package armhf; }
 
 # freeglut for Windows is built once per checkout by platform/windows/deps.sh,
 # as a library the programs link, and found there by the release's tree.
@@ -146,13 +153,55 @@ build_site() {
 # commit, its time, and the versions of the tools and libraries that built
 # them, with the checksum of the freeglut source the Windows programs link.
 toolchain_packages=(
-    cmake make binutils gcc-12 g++-12 libc6-dev libstdc++-12-dev dpkg-dev gzip tar git
+    cmake make binutils gcc-12 g++-12 libc6-dev libstdc++-12-dev dpkg-dev debhelper gzip xz-utils tar git
     freeglut3-dev libglut-dev libglut3.12 libglu1-mesa-dev libglu1-mesa libgl-dev libgl1 libx11-dev
     g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev
     gcc-12-aarch64-linux-gnu g++-12-aarch64-linux-gnu binutils-aarch64-linux-gnu libc6-dev-arm64-cross libstdc++-12-dev-arm64-cross
     gcc-12-arm-linux-gnueabihf g++-12-arm-linux-gnueabihf binutils-arm-linux-gnueabihf libc6-dev-armhf-cross libstdc++-12-dev-armhf-cross
     emscripten binaryen llvm-14 clang-14 lld-14 nodejs terser nsis zip python3
 )
+# The programs that build the artefacts, whose origin the record gives.
+toolchain_programs=(
+    cmake make ld gcc g++ dpkg-buildpackage dh gzip xz tar git
+    x86_64-w64-mingw32-g++-posix aarch64-linux-gnu-g++ arm-linux-gnueabihf-g++
+    emcc node terser wasm-opt makensis zip python3
+)
+# Where the installed version of PACKAGE came from: the archives that apt
+# knows to carry it (apt-cache policy), or none.
+package_origin() {
+    local origins
+    # In the version table, versions are indented by five (the installed one
+    # marked ***), the archives that carry each by eight.
+    origins=$(apt-cache policy "$1" 2>/dev/null | awk '
+        /^ [*][*][*] / { mine = 1; next }
+        { match($0, /^ */) }
+        RLENGTH == 5 { mine = 0 }
+        RLENGTH == 8 && mine && $2 != "/var/lib/dpkg/status" && !seen[$2 " " $3]++ { print $2, $3 }' |
+        paste -sd ',' | sed 's/,/, /g')
+    if [ -n "$origins" ]; then
+        say "from $origins"
+    else
+        say "from no archive that apt knows"
+    fi
+}
+# One line per program found on PATH: its path, then the Debian package that
+# holds it (dpkg -S), that package's version and origin; or, for a program
+# that no package holds (a node or an emsdk installed by hand, say), the
+# first line of what it says of its version.
+tool_origins() {
+    local program path real package
+    for program in "${toolchain_programs[@]}"; do
+        path=$(command -v "$program") || continue
+        real=$(realpath "$path")
+        # dpkg knows some programs by their path before /usr was merged.
+        package=$({ dpkg -S "$real" || dpkg -S "${real#/usr}" || true; } 2>/dev/null | sed -n '1s/: .*//p')
+        if [ -n "$package" ]; then
+            say " $program $path: $package (= $(dpkg-query -W -f='${Version}' "$package")), $(package_origin "$package")"
+        else
+            say " $program $path: in no Debian package, $({ "$program" --version 2>&1 || true; } | head -n 1)"
+        fi
+    done
+}
 write_buildinfo() {
     local file=$out/quorvel-$version.buildinfo package
     {
@@ -168,6 +217,8 @@ write_buildinfo() {
             dpkg-query -W -f='${db:Status-Abbrev}${binary:Package} (= ${Version})\n' "$package" 2>/dev/null |
                 sed -n 's/^ii  */ /p' || true
         done
+        say "Build-Tools:"
+        tool_origins
         local tarballs=("$checkout"/build/freeglut-source/freeglut_*.orig.tar.*)
         if [ -d "$src/build/windows" ] && [ -f "${tarballs[0]}" ]; then
             say "Checksums-Sha256-Windows-Libraries:"
@@ -210,7 +261,7 @@ release_into() {
     mkdir -p "$logs"
     [ -z "$conditions" ] || record_conditions "$conditions"
     src=$work/quorvel-$version
-    commit_tar | tar -xf - -C "$work"
+    unpack_commit "$work"
     # Sources are compiled with their folder mapped to '.', so that no file
     # of the build carries the folder it was built in.
     export CFLAGS="-ffile-prefix-map=$src=." CXXFLAGS="-ffile-prefix-map=$src=."
@@ -245,7 +296,8 @@ list_out() {
 
 # What every release folder must hold: SHA256SUMS names every other file in
 # it and nothing else, and holds; every archive's members are in the order
-# of a sorted walk, owned by root, with the commit's time and fixed modes.
+# of a sorted walk, owned by root, with the release's time and fixed modes;
+# lintian finds nothing in the Debian packages.
 check_dist() {
     local dist=$1 listed present
     listed=$(sed 's/^[0-9a-f]\{64\}  //' "$dist/SHA256SUMS" | LC_ALL=C sort)
@@ -261,6 +313,17 @@ check_dist() {
     [ ! -f "$work/installer.nsi" ] || installer_script=("$work/installer.nsi")
     python3 "$checkout/tools/check-archives.py" "$dist" "$SOURCE_DATE_EPOCH" "${installer_script[@]}" ||
         { say "FAILED: archive members or the installer's files out of order, or with the builder's owners, times or modes" >&2; exit 1; }
+    # The Debian packages as Debian's checker sees them: no tag at all, down
+    # to the pedantic, informational and experimental ones.
+    local packages
+    mapfile -t packages < <(find "$dist" -maxdepth 1 \( -name '*.deb' -o -name '*.dsc' \) | LC_ALL=C sort)
+    if [ ${#packages[@]} -gt 0 ]; then
+        local tags status=0
+        tags=$(lintian --pedantic --display-info --display-experimental "${packages[@]}" 2>"$work/lintian.err") ||
+            status=$?
+        [ -z "$tags" ] || { say "FAILED: lintian --pedantic --display-info --display-experimental:" >&2; say "$tags" >&2; exit 1; }
+        [ "$status" -eq 0 ] || { say "FAILED: lintian ended with status $status: $(cat "$work/lintian.err")" >&2; exit 1; }
+    fi
 }
 
 # The two builds' records of what they saw (record_conditions) differ in
@@ -287,7 +350,7 @@ check_variations() {
 # there), and varies for the second build what a second builder's machine
 # may vary: the build path, the order in which every folder lists its files
 # (disorderfs), the clock (four years and seven hours ahead of the real
-# clock, against the commit's time for the first build), the time zone, the locale (et_EE.UTF-8, made here, against
+# clock, against the release's time for the first build), the time zone, the locale (et_EE.UTF-8, made here, against
 # C.UTF-8), the umask, HOME, the number of CPUs (one against two or more),
 # the host and domain names, the kernel's name for the machine and its
 # version, address space randomisation, an extra variable and an extra
@@ -321,7 +384,7 @@ check() {
             { tail -n 40 "$base/windows-deps.log" >&2; say "FAILED: platform/windows/deps.sh" >&2; exit 1; }
     fi
     # reprotest starts the first build's clock at the newest time in its
-    # source folder: the commit's.
+    # source folder: the release's.
     say "Quorvel $version, commit $commit, built twice by reprotest" >"$base/source/README"
     touch -d "@$SOURCE_DATE_EPOCH" "$base/source/README"
     local report=$base/diffoscope.txt
@@ -394,8 +457,10 @@ fi
 for name in "${selected[@]}"; do
     [[ " ${artefacts[*]} " == *" $name "* ]] || { say "No artefact '$name': choose from ${artefacts[*]}" >&2; exit 2; }
 done
+# The release's one time: its changelog entry's, the time that
+# dpkg-buildpackage takes for the packages when none is set.
 export SOURCE_DATE_EPOCH
-SOURCE_DATE_EPOCH=$(git log -1 --format=%ct "$commit")
+SOURCE_DATE_EPOCH=$(git show "$commit:debian/changelog" | dpkg-parsechangelog -l - -S Timestamp)
 version=$(git show "$commit:CMakeLists.txt" | sed -n 's/^project(quorvel VERSION \([0-9.]*\) .*/\1/p')
 [ -n "$version" ] || { say "No project version in CMakeLists.txt" >&2; exit 1; }
 

@@ -4,8 +4,8 @@
 # nothing and says what the build needs.
 #   tools/setup.sh [GROUP...]
 # Groups: build (the default: what building the Linux programs needs, with
-# dpkg-dev for the hardening flags of Release builds), test (the Linux tests,
-# the package checks, which build the package with debhelper, and the
+# dpkg-dev for the hardening flags of Release builds and debhelper for the
+# Debian package), test (the Linux tests, the package checks and the
 # benchmarks, whose statistics python3 works out),
 # windows (the cross build, its zip and installer, and their tests under
 # Wine, without a 32-bit Wine loader that this machine cannot run), web (the browser build and its tests), arm64 and armhf (the cross
@@ -16,34 +16,33 @@
 # pictures of windows and for the display there; for the native Wayland
 # build, what platform/wayland/deps.sh builds freeglut with and libweston's
 # headers for the tests' keyboard module), release (what tools/release.sh
-# needs besides the builds: debhelper for the Debian packages and, for
-# --check, reprotest with disorderfs, FUSE, a faked
+# --check needs besides the builds: reprotest with disorderfs, FUSE, a faked
 # clock and the locale sources for the second build's variations, diffoscope
 # and the unpackers it reads archives with, python3 for the check of archive
-# members), fresh (debootstrap, with which tools/fresh-chroot.sh makes a fresh
+# members and lintian for that of the Debian packages, which every release
+# makes), fresh (debootstrap, with which tools/fresh-chroot.sh makes a fresh
 # Debian machine to try the set-up on), debian (what tools/debian-build.sh
 # builds and tests the packages with in clean chroots: mmdebstrap, sbuild,
-# autopkgtest and lintian, debhelper for the builds here that it compares
-# with, and uidmap with a range of subordinate user and group ids for the
-# caller, to which the chroots' users map).
+# autopkgtest and lintian, and uidmap with a range of subordinate user and
+# group ids for the caller, to which the chroots' users map).
 set -euo pipefail
 
 declare -A group_packages=(
     [build]="cmake make g++ pkg-config freeglut3-dev libglu1-mesa-dev libgl1-mesa-dev libgl1-mesa-dri libx11-dev"
-    [test]="python3 clang clang-tidy libgtest-dev libgmock-dev libbenchmark-dev xvfb libxtst-dev libpng-dev valgrind strace file groff-base debhelper lintian desktop-file-utils appstream x11-utils zip"
+    [test]="python3 clang clang-tidy libgtest-dev libgmock-dev libbenchmark-dev xvfb libxtst-dev libpng-dev valgrind strace file groff-base lintian desktop-file-utils appstream x11-utils zip"
     [windows]="g++-mingw-w64-x86-64-posix wine wine64 googletest xvfb libx11-dev libxtst-dev libpng-dev nsis zip icoutils libxml2-utils osslsigncode python3-yaml x11-utils"
     [web]="emscripten node-acorn nodejs npm terser"
     [arm64]=""
     [armhf]=""
     [wayland]="libwayland-dev x11-apps x11-utils wayland-protocols libxkbcommon-dev libegl-dev libweston-10-dev patch"
-    [release]="debhelper faketime unzip xxd python3 disorderfs fuse3 locales"
+    [release]="faketime unzip xxd python3 disorderfs fuse3 locales lintian"
     [fresh]="debootstrap"
-    [debian]="debhelper lintian uidmap"
+    [debian]="lintian uidmap"
 )
 # Installed without the packages they only recommend, which would bring in
 # system services a build machine has no use for.
 declare -A group_lean_packages=(
-    [build]="dpkg-dev"
+    [build]="dpkg-dev debhelper"
     [test]=""
     [windows]=""
     # xdg-utils writes the desktop entry of a web app that Chromium installs.
