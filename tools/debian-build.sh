@@ -24,6 +24,9 @@
 # its downloads to, so that a second run downloads nothing; run/, the last
 # run's packages and logs (sbuild's, autopkgtest's, lintian's; host-ARCH/
 # has the packages built here).
+# Files that sbuild's chroots wrote (its package caches) belong to a
+# subordinate id: another user than root removes build/debian with
+# `unshare --map-auto --map-root-user rm -rf build/debian`.
 # Needs: mmdebstrap, sbuild, autopkgtest, lintian, newuidmap and newgidmap
 # (uidmap), and for the builds here debhelper and the build's and the cross
 # builds' packages (`tools/setup.sh build arm64 armhf debian` installs them all);
@@ -51,11 +54,10 @@ step() {
     echo "--- $name: $((SECONDS - begun)) s"
 }
 
-# The first subordinate id of the caller in /etc/subuid or /etc/subgid: the
-# host's id of the chroots' root.
-first_subordinate_id() {
-    awk -F: -v user="$(id -un)" -v uid="$(id -u)" '($1 == user || $1 == uid) { print $2; exit }' "$1"
-}
+# Runs COMMAND in a user namespace whose root is the caller and whose users
+# 1 to 65535 are the caller's subordinate ids, as autopkgtest's unshare mode
+# makes; sbuild's makes the first subordinate id its root.
+in_user_namespace() { unshare --map-auto --map-root-user "$@"; }
 
 check_needs() {
     local tool missing=()
@@ -63,11 +65,9 @@ check_needs() {
         command -v "$tool" >/dev/null || missing+=("$tool")
     done
     [ ${#missing[@]} -eq 0 ] || fail "needs ${missing[*]}: tools/setup.sh debian installs them"
-    if [ -z "$(first_subordinate_id /etc/subuid)" ] || [ -z "$(first_subordinate_id /etc/subgid)" ]; then
-        fail "needs subordinate ids for $(id -un) in /etc/subuid and /etc/subgid: tools/setup.sh debian adds them"
-    fi
-    unshare --map-auto --map-root-user true 2>/dev/null ||
-        fail "cannot make a user namespace with the subordinate ids (unshare --map-auto --map-root-user true): $(unshare --map-auto --map-root-user true 2>&1)"
+    in_user_namespace true 2>/dev/null ||
+        fail "needs a user namespace with subordinate ids of $(id -un) from /etc/subuid and /etc/subgid" \
+            "(tools/setup.sh debian adds them); unshare says: $(in_user_namespace true 2>&1)"
 }
 
 # The base tarballs: a buildd chroot for sbuild, a testbed with apt alone
@@ -95,8 +95,8 @@ build_here() {
 sbuild_for() {
     local architecture=$1 cache=$state/cache/sbuild-$1 config=$run/sbuild-$1.conf
     mkdir -p "$cache" "$run/$architecture"
-    # Written by the chroot's root, a subordinate id here.
-    chown "$(first_subordinate_id /etc/subuid):$(first_subordinate_id /etc/subgid)" "$cache"
+    # Written by the chroot's root, the first subordinate id here.
+    in_user_namespace chown 1:1 "$cache"
     cat >"$config" <<EOF
 \$unshare_bind_mounts = [ { directory => '$cache', mountpoint => '/var/cache/apt/archives' } ];
 \$apt_keep_downloaded_packages = 1;
