@@ -7,7 +7,8 @@
 # cross builders do. With --copy, TREE is first made in FOLDER from the
 # files that git tracks in CHECKOUT, as they are in its work tree: a build
 # never runs in a checkout's own debian/. On a failure it shows the end of
-# dpkg-buildpackage's output and fails.
+# dpkg-buildpackage's output and fails. It builds with QUORVEL_BUILD_JOBS
+# jobs, 4 unless set.
 #   tools/build-deb.sh TREE [ARCHITECTURE]
 #   tools/build-deb.sh --copy CHECKOUT FOLDER [ARCHITECTURE]
 set -euo pipefail

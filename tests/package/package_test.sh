@@ -80,7 +80,7 @@ fail() {
     failures=$((failures + 1))
 }
 for tool in dpkg-buildpackage dh lintian desktop-file-validate appstreamcli dpkg-parsechangelog xwininfo xprop; do
-    command -v "$tool" >/dev/null 2>&1 || fail "$tool is missing (tools/setup.sh test installs it)"
+    command -v "$tool" >/dev/null 2>&1 || fail "$tool is missing (tools/setup.sh build test installs it)"
 done
 [ "$failures" -eq 0 ] || exit 1
 
