@@ -166,39 +166,57 @@ toolchain_programs=(
     x86_64-w64-mingw32-g++-posix aarch64-linux-gnu-g++ arm-linux-gnueabihf-g++
     emcc node terser wasm-opt makensis zip python3
 )
-# Where the installed version of PACKAGE came from: the archives that apt
-# knows to carry it (apt-cache policy), or none.
-package_origin() {
-    local origins
-    # In the version table, versions are indented by five (the installed one
-    # marked ***), the archives that carry each by eight.
-    origins=$(apt-cache policy "$1" 2>/dev/null | awk '
+# For each package named, a line of its name, a tab and the archives that
+# apt knows to carry its installed version (apt-cache policy), if any. In
+# the version table, versions are indented by five (the installed one
+# marked ***), the archives that carry each by eight.
+package_origins() {
+    apt-cache policy "$@" 2>/dev/null | awk '
+        /^[^ ]/ { name = $0; sub(/:$/, "", name); mine = 0; next }
         /^ [*][*][*] / { mine = 1; next }
         { match($0, /^ */) }
         RLENGTH == 5 { mine = 0 }
-        RLENGTH == 8 && mine && $2 != "/var/lib/dpkg/status" && !seen[$2 " " $3]++ { print $2, $3 }' |
-        paste -sd ',' | sed 's/,/, /g')
-    if [ -n "$origins" ]; then
-        say "from $origins"
-    else
-        say "from no archive that apt knows"
-    fi
+        RLENGTH == 8 && mine && $2 != "/var/lib/dpkg/status" && !seen[name " " $2 " " $3]++ {
+            origins[name] = origins[name] (origins[name] == "" ? "" : ", ") $2 " " $3
+        }
+        END { for (name in origins) print name "\t" origins[name] }'
 }
 # One line per program found on PATH: its path, then the Debian package that
 # holds it (dpkg -S), that package's version and origin; or, for a program
 # that no package holds (a node or an emsdk installed by hand, say), the
-# first line of what it says of its version.
+# first line of what it says of its version. dpkg and apt are asked once
+# for all the programs: each call reads their whole lists.
 tool_origins() {
-    local program path real package
+    local program package line
+    local -a found=() reals=()
+    local -A path_of=() real_of=() package_at=() version_of=() origin_of=()
     for program in "${toolchain_programs[@]}"; do
-        path=$(command -v "$program") || continue
-        real=$(realpath "$path")
+        path_of[$program]=$(command -v "$program") || continue
+        real_of[$program]=$(realpath "${path_of[$program]}")
+        found+=("$program")
         # dpkg knows some programs by their path before /usr was merged.
-        package=$({ dpkg -S "$real" || dpkg -S "${real#/usr}" || true; } 2>/dev/null | sed -n '1s/: .*//p')
+        reals+=("${real_of[$program]}" "${real_of[$program]#/usr}")
+    done
+    [ ${#found[@]} -gt 0 ] || return 0
+    while IFS=$'\t' read -r package line; do
+        package_at[$line]=$package
+    done < <({ dpkg -S "${reals[@]}" 2>/dev/null || true; } | sed -n 's/^\([^ ,]*\): \(.*\)$/\1\t\2/p')
+    local -a packages=()
+    for program in "${found[@]}"; do
+        package=${package_at[${real_of[$program]}]:-${package_at[${real_of[$program]#/usr}]:-}}
+        [ -z "$package" ] || packages+=("$package")
+    done
+    if [ ${#packages[@]} -gt 0 ]; then
+        while IFS=$'\t' read -r package line; do version_of[$package]=$line; done < <(
+            dpkg-query -W -f='${Package}\t${Version}\n' "${packages[@]}" 2>/dev/null || true)
+        while IFS=$'\t' read -r package line; do origin_of[$package]=$line; done < <(package_origins "${packages[@]}")
+    fi
+    for program in "${found[@]}"; do
+        package=${package_at[${real_of[$program]}]:-${package_at[${real_of[$program]#/usr}]:-}}
         if [ -n "$package" ]; then
-            say " $program $path: $package (= $(dpkg-query -W -f='${Version}' "$package")), $(package_origin "$package")"
+            say " $program ${path_of[$program]}: $package (= ${version_of[$package]:-?}), from ${origin_of[$package]:-no archive that apt knows}"
         else
-            say " $program $path: in no Debian package, $({ "$program" --version 2>&1 || true; } | head -n 1)"
+            say " $program ${path_of[$program]}: in no Debian package, $({ "$program" --version 2>&1 || true; } | head -n 1)"
         fi
     done
 }

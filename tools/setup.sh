@@ -4,9 +4,10 @@
 # nothing and says what the build needs.
 #   tools/setup.sh [GROUP...]
 # Groups: build (the default: what building the Linux programs needs, with
-# dpkg-dev for the hardening flags of Release builds and debhelper for the
-# Debian package), test (the Linux tests, the package checks and the
-# benchmarks, whose statistics python3 works out),
+# dpkg-dev for the hardening flags of Release builds, and build-essential,
+# which dpkg-buildpackage checks for, and debhelper for the Debian package),
+# test (the Linux tests, the package checks and the benchmarks, whose
+# statistics python3 works out),
 # windows (the cross build, its zip and installer, and their tests under
 # Wine, without a 32-bit Wine loader that this machine cannot run), web (the browser build and its tests), arm64 and armhf (the cross
 # builds for 64-bit and 32-bit ARM Linux and their tests under qemu, with
@@ -42,7 +43,7 @@ declare -A group_packages=(
 # Installed without the packages they only recommend, which would bring in
 # system services a build machine has no use for.
 declare -A group_lean_packages=(
-    [build]="dpkg-dev debhelper"
+    [build]="dpkg-dev build-essential debhelper"
     [test]=""
     [windows]=""
     # xdg-utils writes the desktop entry of a web app that Chromium installs.
