@@ -5,7 +5,8 @@
 # with Xwayland (wayland), both through the display launcher; Wine's 64-bit loader through the tests' runner on a
 # console program in a scratch prefix (windows); node, Chromium and Firefox
 # ESR on a tiny page (web); qemu on a program of its architecture that the
-# cross compiler builds (arm64, armhf); disorderfs and faketime (release).
+# cross compiler builds (arm64, armhf); disorderfs and faketime (release);
+# a user namespace with subordinate ids, as the chroots use (debian).
 # The build and fresh groups install no runner. Each check has a time limit; the
 # script names every check that failed and then fails.
 #   tools/check-runners.sh GROUP...
@@ -77,6 +78,9 @@ check_disorderfs() {
     return "$status"
 }
 
+# A user namespace with the caller's subordinate ids, as sbuild's and
+# autopkgtest's unshare modes make.
+check_user_namespace() { unshare --map-auto --map-root-user true; }
 check_faketime() { [ "$(faketime '2001-02-03 04:05:06' date +%Y)" = 2001 ]; }
 
 # The checks of each group: each a name that says the runner, the check's
@@ -91,6 +95,7 @@ declare -A group_checks=(
     [wayland]="weston:check_weston:30 weston-with-Xwayland:check_xwayland:30"
     [release]="disorderfs:check_disorderfs:30 faketime:check_faketime:30"
     [fresh]=""
+    [debian]="unshare-with-subordinate-ids:check_user_namespace:30"
 )
 
 # Inside the time limit: one check, in a scratch folder of its own.

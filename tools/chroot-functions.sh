@@ -2,14 +2,11 @@
 # tools/fresh-chroot.sh and the apt repository's tests: the base stays as it
 # was made, each run writes to an overlay layer of its own, and the chroot
 # is entered as the root of process and mount namespaces of its own.
-# Mounting and entering need root, overlayfs and those namespaces.
+# Mounting and entering need root, overlayfs and those namespaces. The way
+# to the Debian archive comes from tools/debian-chroot.sh.
 
-# The first Debian archive of SUITE that apt's sources here name.
-debian_mirror() {
-    local suite=$1
-    apt-get indextargets --format '$(REPO_URI) $(CODENAME) $(LABEL)' 'Identifier: Packages' 2>/dev/null |
-        awk -v suite="$suite" '$2 == suite && $3 == "Debian" { print $1; exit }'
-}
+# shellcheck source=tools/debian-chroot.sh
+. "$(dirname "${BASH_SOURCE[0]}")/debian-chroot.sh"
 
 # Mounts at ROOT the base system BASE with the writable layer LAYER
 # (LAYER/upper holds what the run changes), with this machine's /sys and

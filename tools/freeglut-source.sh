@@ -11,6 +11,8 @@
 freeglut_version=3.4.0
 freeglut_sha256=3c0bcb915d9b180a97edaebd011b7a1de54583a838644dcd42bb0ea0c6f3eaec
 freeglut_cache=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/build/freeglut-source
+# shellcheck source=tools/debian-chroot.sh
+. "$(dirname "${BASH_SOURCE[0]}")/debian-chroot.sh"
 freeglut_tarball=$freeglut_cache/freeglut_$freeglut_version.orig.tar.gz
 
 # What to do when the archive no longer gives the pinned tarball: the
@@ -27,25 +29,18 @@ fail_freeglut_pin() {
     exit 1
 }
 
-# A source list with the addresses of the machine's Debian archives, the
-# suites and components it uses, as deb-src lines.
-write_source_list() {
-    apt-get indextargets --format '$(ORIGIN)|$(SITE)|$(RELEASE)|$(COMPONENT)' 'Identifier: Packages' |
-        awk -F'|' '$1 == "Debian" { print "deb-src " $2 " " $3 " " $4 }' | sort -u
-}
-
 # Downloads the pinned upstream version's source package with apt, which
 # checks its files against the archive's signed index, and keeps its
 # tarball in the cache once it matches the pin.
 fetch_freeglut_source() {
     local apt=$freeglut_cache/apt download=$freeglut_cache/download
     mkdir -p "$apt/lists/partial" "$apt/cache/archives/partial" "$apt/sources.list.d"
-    write_source_list >"$apt/sources.list"
+    debian_source_lines deb-src >"$apt/sources.list"
     if [ ! -s "$apt/sources.list" ]; then
         # A machine whose package lists were cleaned knows its archives only
         # once apt has read them again.
         if [ "$(id -u)" -eq 0 ]; then apt-get -qq update; else sudo apt-get -qq update; fi
-        write_source_list >"$apt/sources.list"
+        debian_source_lines deb-src >"$apt/sources.list"
     fi
     [ -s "$apt/sources.list" ] || { echo "No Debian archive in apt's sources" >&2; exit 1; }
     local options=(-o "Dir::Etc::SourceList=$apt/sources.list" -o "Dir::Etc::SourceParts=$apt/sources.list.d"

@@ -38,6 +38,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 repo=$PWD
+# shellcheck source=tools/chroot-functions.sh
 . tools/chroot-functions.sh
 state=$repo/build/fresh-chroot
 base=$state/base
@@ -82,21 +83,6 @@ make_base() {
     debootstrap "$suite" "$base" "$mirror"
     touch "$state/base.done"
     flock -u 8
-}
-
-# This machine's way to the archive: apt's sources, apt's proxy settings,
-# extra CA certificates, name resolution.
-copy_network_settings() {
-    rm -f "$root/etc/apt/sources.list"
-    cp -a /etc/apt/sources.list "$root/etc/apt/" 2>/dev/null || true
-    find /etc/apt/sources.list.d -maxdepth 1 \( -name '*.list' -o -name '*.sources' \) \
-        -exec cp -a {} "$root/etc/apt/sources.list.d/" \;
-    { grep -lis 'Acquire::.*Proxy' /etc/apt/apt.conf /etc/apt/apt.conf.d/* || true; } |
-        xargs -r cp -a -t "$root/etc/apt/apt.conf.d/"
-    cp -L /etc/resolv.conf /etc/hosts "$root/etc/"
-    extra_certificates=$(find /usr/local/share/ca-certificates -name '*.crt' 2>/dev/null | wc -l)
-    [ "$extra_certificates" -eq 0 ] ||
-        cp -a /usr/local/share/ca-certificates/. "$root/usr/local/share/ca-certificates/"
 }
 
 # Keeps the packages this run downloaded in the base's cache for the next.
@@ -165,7 +151,7 @@ run() {
     trap "exit 143" TERM
     make_base
     mount_chroot "$base" "$layer" "$root"
-    copy_network_settings
+    copy_network_settings "$root"
     [ -z "$(git -C "$repo" status --porcelain --untracked-files=no)" ] ||
         echo "Uncommitted changes stay out of the clone: it is of HEAD, $(git -C "$repo" rev-parse --short HEAD)"
     git -C "$repo" bundle create "$root/tmp/quorvel.bundle" HEAD 2>/dev/null
@@ -184,7 +170,7 @@ log=$state/logs/$stamp.log
 echo "Log: ${log#"$repo/"}"
 # A mount namespace of its own: nothing mounted here reaches the rest of the
 # machine, and all of it goes when the script ends, however it ends.
-export -f fail make_base debian_mirror mount_chroot unmount_chroot copy_network_settings keep_downloads \
+export -f fail make_base debian_mirror debian_source_lines mount_chroot unmount_chroot copy_network_settings copy_proxy_and_certificates keep_downloads \
     enter_chroot finish inner_script run
 export repo state base layer upper work root suite keep started log
 unshare -m --propagation private bash -c 'set -euo pipefail; run "$@"' fresh-chroot "${command[@]}" 2>&1 | tee "$log"

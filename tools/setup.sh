@@ -22,7 +22,10 @@
 # and the unpackers it reads archives with, python3 for the check of archive
 # members and lintian for that of the Debian packages, which every release
 # makes), fresh (debootstrap, with which tools/fresh-chroot.sh makes a fresh
-# Debian machine to try the set-up on).
+# Debian machine to try the set-up on), debian (what tools/debian-build.sh
+# builds and tests the packages with in clean chroots: mmdebstrap, sbuild,
+# autopkgtest and lintian, and uidmap with a range of subordinate user and
+# group ids for the caller, to which the chroots' users map).
 set -euo pipefail
 
 declare -A group_packages=(
@@ -35,6 +38,7 @@ declare -A group_packages=(
     [wayland]="libwayland-dev x11-apps x11-utils wayland-protocols libxkbcommon-dev libegl-dev libweston-10-dev patch"
     [release]="faketime unzip xxd python3 disorderfs fuse3 locales lintian"
     [fresh]="debootstrap"
+    [debian]="lintian uidmap"
 )
 # Installed without the packages they only recommend, which would bring in
 # system services a build machine has no use for.
@@ -53,6 +57,9 @@ declare -A group_lean_packages=(
     # without (it makes its one varied locale itself).
     [release]="diffoscope reprotest"
     [fresh]=""
+    # sbuild would bring schroot, mmdebstrap fakechroot and qemu's helpers:
+    # unshare mode needs none of them.
+    [debian]="mmdebstrap sbuild autopkgtest"
 )
 # tools (not in the groups above): what the scripts that remake committed
 # files need, tools/screenshot.sh, tools/icons.sh and tools/capture-frames.sh
@@ -154,6 +161,20 @@ if [[ " ${groups[*]} " == *" windows "* ]]; then
         installed_or_provided "wine32:$architecture" && unrunnable_wine+=("wine32:$architecture")
     done
 fi
+
+# sbuild and autopkgtest in unshare mode map the chroot's users to the
+# caller's subordinate ids: the debian group gives the caller 65536 of them,
+# above every range given already, when it has none.
+if [[ " ${groups[*]} " == *" debian "* ]]; then
+    user=$(id -un)
+    if ! grep -qs "^$user:" /etc/subuid || ! grep -qs "^$user:" /etc/subgid; then
+        first=$(cat /etc/subuid /etc/subgid 2>/dev/null |
+            awk -F: '{ end = $2 + $3; if (end > last) last = end } END { print (last > 100000 ? last : 100000) }')
+        echo "Giving $user the subordinate user and group ids $first-$((first + 65535))"
+        as_root usermod --add-subuids "$first-$((first + 65535))" --add-subgids "$first-$((first + 65535))" "$user"
+    fi
+fi
+
 [ ${#missing[@]} -eq 0 ] && [ ${#missing_lean[@]} -eq 0 ] && [ ${#unrunnable_wine[@]} -eq 0 ] && exit 0
 
 [ ${#unrunnable_wine[@]} -eq 0 ] || echo "Removing (their loader cannot run here): ${unrunnable_wine[*]}"

@@ -2,7 +2,8 @@
 # Builds Quorvel and runs every test, as named stages (the table below):
 # the debug build's suite, the same suite under the sanitizers, the native
 # Wayland, web, Windows, arm64 and armhf builds with their tests, clang-tidy
-# over every platform's sources, and the release built twice and compared.
+# over every platform's sources, the release built twice and compared, and
+# the Debian packages built and tested in clean chroots.
 # Stages that do not need each other run side by side, as many at once as
 # there are job slots; each writes build/logs/STAGE.log and says when it
 # ends whether it passed and how long it took. The run ends with a table of
@@ -38,6 +39,7 @@ table=(
     "wayland-tests | debug-build wayland-build                           | build test wayland"
     "tidy          | debug-build wayland-build web-build windows sanitize | build test wayland windows web"
     "release       |                                                     | build windows web arm64 armhf release"
+    "debian        |                                                     | build arm64 armhf debian"
 )
 stages=()
 declare -A needs=() groups=()
@@ -81,6 +83,11 @@ stage_tidy() { tools/tidy.sh --all build/debug; }
 # Every release artefact built twice by reprotest, the second build varied,
 # and compared byte for byte.
 stage_release() { tools/release.sh --check; }
+# The packages built the way Debian builds them, by sbuild in clean chroots
+# (amd64, and arm64 and armhf cross-built), checked by lintian, compared
+# with the ones built here, and the amd64 one tested by autopkgtest in a
+# clean testbed.
+stage_debian() { tools/debian-build.sh; }
 
 processors=$(nproc)
 # One slot more than processors: the browser stage and the Windows one's
