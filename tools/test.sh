@@ -50,7 +50,7 @@ for row in "${table[@]}"; do
 done
 
 # The debug build, and its suite, in four stages that run side by side:
-# memcheck's runs of the programs, minutes each; the end-to-end cases on the
+# memcheck's runs of the programs; the end-to-end cases on the
 # arm64 and armhf programs under qemu, and on the Windows programs under Wine
 # with their zip and installer, each once the other tree is built; and the
 # rest (unit and end-to-end tests, the cases under Xwayland in weston, the
