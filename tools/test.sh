@@ -27,15 +27,15 @@ table=(
     "debug-build   |                                                     | build test"
     "arm64         |                                                     | build arm64"
     "armhf         |                                                     | build armhf"
+    "sanitize      |                                                     | build test wayland"
     "windows       |                                                     | build test windows"
+    "wayland-build |                                                     | build test wayland"
+    "web-build     |                                                     | build web"
     "memcheck      | debug-build                                         | build test"
     "qemu          | debug-build arm64 armhf                             | build test arm64 armhf"
     "wine          | debug-build windows                                 | build test windows"
-    "web-build     |                                                     | build web"
     "web-tests     | debug-build web-build                               | build test web"
     "debug-tests   | debug-build                                         | build test wayland"
-    "sanitize      |                                                     | build test wayland"
-    "wayland-build |                                                     | build test wayland"
     "wayland-tests | debug-build wayland-build                           | build test wayland"
     "tidy          | debug-build wayland-build web-build windows sanitize | build test wayland windows web"
     "release       |                                                     | build windows web arm64 armhf release"
@@ -52,7 +52,7 @@ for row in "${table[@]}"; do
 done
 
 # The debug build, and its suite, in four stages that run side by side:
-# memcheck's runs of the programs, minutes each; the end-to-end cases on the
+# memcheck's runs of the programs; the end-to-end cases on the
 # arm64 and armhf programs under qemu, and on the Windows programs under Wine
 # with their zip and installer, each once the other tree is built; and the
 # rest (unit and end-to-end tests, the cases under Xwayland in weston, the

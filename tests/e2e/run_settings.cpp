@@ -67,8 +67,6 @@ ParsedSettings ParseRunSettings(const std::vector<std::string>& arguments) {
             }
         } else if (const auto counter = OptionValue(argument, "frame-counter")) {
             settings.frameCounter = *counter;
-        } else if (const auto driver = OptionValue(argument, "same-frames-driver")) {
-            settings.sameFramesDriver = *driver;
         } else if (const auto program = OptionValue(argument, "needs")) {
             settings.needs.push_back(*program);
         } else {

@@ -6,8 +6,6 @@
 //   --suffix=SUFFIX            FOLDER/quorvel-trace, with SUFFIX (".exe")
 //   --slowdown=N             every wait's bound N times as long (emulation)
 //   --frame-counter=FILE     the frame counter built with those programs
-//   --same-frames-driver=D   the Gallium driver of the frames compared with
-//                            this build's (Mesa's default when not given)
 //   --needs=PROGRAM          a program the runner starts besides itself
 //   -- RUNNER...             the command that starts each program
 // Without them the cases test this build's programs on an Xvfb.
@@ -25,7 +23,6 @@ struct RunSettings {
     std::string suffix;
     int slowdown = 1;
     std::string frameCounter;  // empty: this build's frame counter
-    std::string sameFramesDriver;
     std::vector<std::string> needs;
     std::vector<std::string> runner;
 };

@@ -15,6 +15,14 @@ namespace {
 // The frames each program draws under memcheck before Escape ends it.
 constexpr int kFrames = 200;
 
+// The size the window is given once it is shown, through the programs' own
+// reshape path. Each frame's calls are the same at any size; what the size
+// changes is how many pixels Mesa's rasteriser fills, and under memcheck
+// that is most of a frame's cost: at the programs' own 800x600 the viewer's
+// 200 frames took 87 processor seconds, about 0.4 s a frame.
+constexpr int kSmallWidth = 200;
+constexpr int kSmallHeight = 150;
+
 // Escape ends a program with status 0; any error memcheck counts turns it into
 // this one.
 constexpr int kErrorStatus = 99;
@@ -147,6 +155,7 @@ TEST_P(ProgramUnderMemcheck, RunsHundredsOfFramesWithoutAnError) {
     RunningProgram run(UnderMemcheck(GetParam().path(), log));
     const auto window = desktop.probe.WaitForWindow(WindowTitle(), WindowTries() * 4);
     ASSERT_TRUE(window) << ReadFile(log);
+    ASSERT_TRUE(desktop.probe.Resize(*window, kSmallWidth, kSmallHeight));
     EXPECT_GE(FramesSeen(GetParam(), run, desktop.probe, *window), kFrames);
 
     desktop.probe.SendKey(*window, XK_Escape);

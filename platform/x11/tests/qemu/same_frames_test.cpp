@@ -2,13 +2,13 @@
 // same frames, each program paused there by its own build's frame counter
 // (the run's --frame-counter for the cross build's): the same Mesa renderer
 // draws both, so every pixel must agree. Both run on the Gallium driver of
-// the run's --same-frames-driver, where the cross build's architecture
-// names one (Mesa's default, llvmpipe, where it does not).
+// the test's GALLIUM_DRIVER, which they inherit (the qemu-ARCHITECTURE
+// registrations name one per architecture; Mesa's default, llvmpipe, where
+// they do not).
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -68,19 +68,14 @@ TEST_P(SameFramesAsThisMachine, WindowAtFrames40And150IsIdenticalAndEscapeEndsBo
     const RunSettings& run = ThisRun();
     if (run.runner.empty() || run.frameCounter.empty())
         GTEST_SKIP() << "a case of the runs of an emulated build's programs (a runner and --frame-counter)";
-    const std::string& driver = run.sameFramesDriver;
-    const std::optional<std::string> galliumDriver = driver.empty() ? std::nullopt : std::optional(driver);
     const PausedRun native = CaptureFrames({GetParam().native}, {{"QUORVEL_PAUSE_AT", PauseList(kPausedAt)},
-                                                                 {"GALLIUM_DRIVER", galliumDriver},
                                                                  {"LD_PRELOAD", QUORVEL_FRAME_COUNTER}});
     // Handed to the emulated program alone: this machine's shell that starts
     // qemu could not load an ARM library. qemu hands the rest of its
     // environment on.
     const PausedRun emulated =
         CaptureFrames(CommandFor(GetParam().emulated()),
-                      {{"QUORVEL_PAUSE_AT", PauseList(kPausedAt)},
-                       {"GALLIUM_DRIVER", galliumDriver},
-                       {"QEMU_SET_ENV", "LD_PRELOAD=" + run.frameCounter}});
+                      {{"QUORVEL_PAUSE_AT", PauseList(kPausedAt)}, {"QEMU_SET_ENV", "LD_PRELOAD=" + run.frameCounter}});
     ASSERT_EQ(native.frames.size(), kFrames) << native.errors;
     ASSERT_EQ(emulated.frames.size(), kFrames) << emulated.errors;
 
