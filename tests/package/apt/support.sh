@@ -22,6 +22,8 @@ need_chroot() {
     [ "$(id -u)" = 0 ] || skip "needs root: it mounts a chroot's overlay"
     unshare --pid --fork --mount true 2>/dev/null || skip "needs process and mount namespaces"
     grep -qw overlay /proc/filesystems || skip "needs overlayfs"
+    unshare --map-auto --map-root-user true 2>/dev/null ||
+        skip "needs subordinate user and group ids for mmdebstrap's unshare mode (tools/setup.sh debian gives them)"
     need gpg apt-ftparchive dpkg-buildpackage mmdebstrap python3 flock
 }
 
@@ -92,22 +94,26 @@ publish() {
 }
 
 # The base system of the chroot: Debian 12 with apt and the packages named
-# (comma-separated), made once by mmdebstrap under the source tree's
-# build/apt-chroot/ and kept; sets base.
+# (comma-separated), made once under the source tree's build/apt-chroot/ and
+# kept; sets base. mmdebstrap makes it without root (make_base_tarball),
+# since in its root mode apt's unprivileged downloader must reach the
+# target through every folder above it, which a checkout under /root does
+# not allow; root unpacks the tarball into the folder the overlay stands on.
 make_base() {
-    local packages=$1 state=$source_dir/build/apt-chroot name mirror
+    local packages=$1 state=$source_dir/build/apt-chroot name
     mkdir -p "$state"
     name=base-$(printf '%s' "$packages" | sha256sum | cut -c 1-12)
     base=$state/$name
     exec 9>"$state/base.lock"
     flock 9
     if [ ! -e "$base.done" ]; then
-        mirror=$(debian_mirror bookworm)
-        [ -n "$mirror" ] || fail "apt's sources here name no Debian bookworm archive"
-        rm -rf "$base" "$base.new"
-        echo "Base system (once): mmdebstrap --variant=apt --include=$packages bookworm from $mirror"
-        mmdebstrap --quiet --variant=apt --include="$packages" bookworm "$base.new" "$mirror" >"$state/$name.log" 2>&1 ||
+        rm -rf "$base" "$base.new" "$base.tar"
+        echo "Base system (once): mmdebstrap --variant=apt --include=$packages bookworm"
+        make_base_tarball "$base.tar" bookworm apt "$state/cache" --include="$packages" >"$state/$name.log" 2>&1 ||
             { tail -n 30 "$state/$name.log"; fail "mmdebstrap"; }
+        mkdir "$base.new"
+        tar -C "$base.new" --numeric-owner -xf "$base.tar"
+        rm "$base.tar"
         mv "$base.new" "$base"
         touch "$base.done"
     fi
