@@ -57,7 +57,12 @@ done
 # with their zip and installer, each once the other tree is built; and the
 # rest (unit and end-to-end tests, the cases under Xwayland in weston, the
 # package and the rebuild tests).
-stage_debug_build() { cmake --preset debug && cmake --build --preset debug; }
+# The debug build ends by listing its tests once (ctest -N): the test
+# binaries list their cases when CTest first reads the tree, writing one
+# file per binary and runner, and four stages then run CTest on this tree
+# side by side, which would otherwise write the same files at once and read
+# each other's half-written ones.
+stage_debug_build() { cmake --preset debug && cmake --build --preset debug && ctest --preset debug -N >/dev/null; }
 stage_memcheck() { ctest --preset debug -R '^valgrind\.'; }
 stage_qemu() { ctest --preset debug -R '^qemu-(arm64|armhf)\.'; }
 stage_wine() { ctest --preset wine; }
