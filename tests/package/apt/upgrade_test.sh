@@ -15,22 +15,26 @@ source_dir=$1 scratch=$2 versions=$3
 need_chroot
 current=("$versions"/current/quorvel_*.deb) next=("$versions"/next/quorvel_*.deb)
 
+# Fails unless the installed quorvel is the version of the package DEB;
+# STEP names what should have installed it.
+expect_installed() {
+    local deb=$1 step=$2 got want
+    got=$(installed_version)
+    want=$(dpkg-deb -f "$deb" Version)
+    [ "$got" = "$want" ] || fail "after $step quorvel is at '$got', not $want"
+    echo "$step: quorvel $got"
+}
+
 start_with_repository "${current[0]}" "$(cat "$versions/current/time")"
 
 echo "=== apt-get update && apt-get install quorvel"
 in_chroot 'apt-get update -q && apt-get install -y -q quorvel'
-got=$(installed_version)
-want=$(dpkg-deb -f "${current[0]}" Version)
-[ "$got" = "$want" ] || fail "apt-get install quorvel installed '$got', not $want"
-echo "installed $got"
+expect_installed "${current[0]}" "apt-get install quorvel"
 
 echo "=== the next version published; apt-get update && apt-get upgrade"
 publish "$repository" "$key_home" "$key" "$(cat "$versions/next/time")" "${next[0]}" "$keyring"
 in_chroot 'apt-get update -q && apt-get upgrade -y -q'
-got=$(installed_version)
-want=$(dpkg-deb -f "${next[0]}" Version)
-[ "$got" = "$want" ] || fail "apt-get upgrade left '$got', not $want"
-echo "upgraded to $got"
+expect_installed "${next[0]}" "apt-get upgrade"
 
 echo "=== a new key: its keyring package published, signed by the old key; apt-get update && apt-get upgrade"
 old_home=$key_home old_key=$key old_keyring=$keyring
