@@ -62,12 +62,18 @@ make_base_tarball() {
         # Debian's ca-certificates adds the extra ones when it is installed.
         [ "$extra_certificates" -eq 0 ] || certificates=(--include=ca-certificates)
         mkdir -p "$cache"
+        # Without the caller's descriptors 3 to 9 (a lock, what CTest leaves
+        # open): mmdebstrap hands apt a pipe on the lowest free descriptor
+        # for a `cat >&N` that dash runs, and dash takes only one digit.
         mmdebstrap --quiet --variant="$variant" --mode=unshare --format=tar --skip=output/mknod \
             --setup-hook="sync-in $settings /" \
             --setup-hook='mkdir -p "$1/var/cache/apt/archives"' \
             --setup-hook="sync-in $cache /var/cache/apt/archives" \
             --customize-hook="sync-out /var/cache/apt/archives $cache" \
-            "${certificates[@]}" "$@" "$suite" "$tarball.part" "${mirrors[@]}"
+            "${certificates[@]}" "$@" "$suite" "$tarball.part" "${mirrors[@]}" \
+            3>&- 4>&- 5>&- 6>&- 7>&- 8>&- 9>&- || exit
+        # Called where a failure does not end the caller (in an `if` or
+        # before `||`), a failed mmdebstrap must not leave a tarball.
         mv "$tarball.part" "$tarball"
     ) 9>"$tarball.lock"
 }
