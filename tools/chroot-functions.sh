@@ -21,6 +21,22 @@ mount_chroot() {
     mount -t tmpfs -o mode=1777 tmp "$root/tmp"
 }
 
+# Readies LAYER to be a chroot's writable layer. overlayfs takes no upper
+# layer on overlayfs, which is where a checkout inside a container or a
+# fresh chroot stands: there LAYER gets a tmpfs of its own, mounted until
+# release_layer. Elsewhere LAYER stays a plain folder on disk.
+prepare_layer() {
+    local layer=$1
+    mkdir -p "$layer"
+    [ "$(stat -f -c %T "$layer")" = overlayfs ] || return 0
+    mount -t tmpfs -o mode=0755 chroot-layer "$layer"
+}
+
+# Unmounts the tmpfs that prepare_layer may have mounted at LAYER.
+release_layer() {
+    ! mountpoint -q "$1" || umount -l "$1"
+}
+
 # Unmounts whatever is mounted under ROOT, deepest first.
 unmount_chroot() {
     local root=$1 mounts

@@ -37,9 +37,12 @@ cleanup() {
         gpgconf --homedir "$home" --kill all 2>/dev/null || true
         rm -rf "$home"
     done
-    # KEEP_SCRATCH=1 keeps the scratch folder (the chroot's layer) for a look.
+    # KEEP_SCRATCH=1 keeps the scratch folder (the chroot's layer, unless it
+    # was a tmpfs) for a look.
+    release_layer "$scratch/layer"
     [ -n "${KEEP_SCRATCH:-}" ] || rm -rf "$scratch"
 }
+release_layer "$scratch/layer"
 rm -rf "$scratch"
 mkdir -p "$scratch"
 trap cleanup EXIT
@@ -131,6 +134,7 @@ dependencies() {
 # entering it needs).
 make_chroot() {
     make_base "mount,$(dependencies "$1")"
+    prepare_layer "$scratch/layer"
     in_chroot 'rm -f /etc/apt/sources.list /etc/apt/sources.list.d/*'
 }
 
