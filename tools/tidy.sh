@@ -73,14 +73,20 @@ web_arguments() {
 checked=0 failed=0
 # One clang-tidy per file, as many at once as there are processors; each
 # file's findings are shown in the files' order once all are done.
+# The test cases' own files (NAME_test.cpp) are checked without the static
+# analyser: there its path checks spend most of their time walking the
+# expansions of GoogleTest's assertion macros, and a fault in a case's body
+# shows as the case failing. The tests' support code keeps the analyser.
 jobs=$(nproc)
 check() {
-    local label=$1 tree=$2 file logs index=0 running=0 i
+    local label=$1 tree=$2 file logs index=0 running=0 i checks
     shift 2
     logs=$(mktemp -d)
     for file in "$@"; do
         index=$((index + 1))
-        ("$tidy" -p "$tree" --extra-arg=-std=gnu++17 "${extra[@]}" --quiet "$file" >"$logs/$index.log" 2>&1 ||
+        checks=()
+        [[ $file != *_test.cpp ]] || checks=('--checks=-clang-analyzer-*')
+        ("$tidy" -p "$tree" --extra-arg=-std=gnu++17 "${extra[@]}" "${checks[@]}" --quiet "$file" >"$logs/$index.log" 2>&1 ||
             touch "$logs/$index.failed") &
         running=$((running + 1))
         if [ "$running" -ge "$jobs" ]; then
