@@ -94,7 +94,9 @@ struct Resized : ::testing::TestWithParam<Program> {
 
 // Frames are still drawn after each size: the picture keeps changing (a
 // single pixel may not, so that size is judged by what follows it), and the
-// tracing build's blocks keep coming.
+// tracing build's blocks keep coming. The blocks are counted from the
+// resize on, so the frames that change the picture count among them: at the
+// huge size each frame is costly to draw under emulation.
 TEST_P(Resized, KeepsDrawingAtTinyAndHugeSizesAndBack) {
     const auto window = desktop.probe.WaitForWindow(WindowTitle(), WindowTries());
     ASSERT_TRUE(window) << run.Errors();
@@ -106,13 +108,13 @@ TEST_P(Resized, KeepsDrawingAtTinyAndHugeSizesAndBack) {
     for (const Step step : {Step{1, 1}, Step{3840, 2160}, Step{1, 1}, Step{800, 600}}) {
         SCOPED_TRACE(std::to_string(step.width) + "x" + std::to_string(step.height));
         ASSERT_TRUE(desktop.probe.Resize(*window, step.width, step.height));
-        if (traced) {
-            const std::size_t before = ReadTrace(ReadFile(run.out)).wholeBlocks;
-            const TraceReading reading = WaitForTraceBlocks(run.out, before + 5, FrameTries());
-            EXPECT_GE(reading.wholeBlocks, before + 5) << Describe(reading, ReadFile(run.out));
-        }
+        const std::size_t blocksBefore = traced ? ReadTrace(ReadFile(run.out)).wholeBlocks : 0;
         if (step.width > 1) {
             EXPECT_EQ(CountPictureChanges(desktop.probe, *window, 2, FrameTries()), 2);
+        }
+        if (traced) {
+            const TraceReading reading = WaitForTraceBlocks(run.out, blocksBefore + 5, FrameTries());
+            EXPECT_GE(reading.wholeBlocks, blocksBefore + 5) << Describe(reading, ReadFile(run.out));
         }
         ASSERT_TRUE(run.child.Running()) << run.Errors();
     }
