@@ -113,6 +113,19 @@ Palette Classify(const Capture& capture) {
     return palette;
 }
 
+namespace {
+
+// The pause between two captures grows with the picture: 5 ms for each
+// 800x600 window's worth of pixels, so that a program drawing a huge window
+// slowly (under emulation, a frame at 3840x2160 takes seconds) is not
+// slowed further by captures of it taken back to back.
+int CapturePauseMs(const Capture& capture) {
+    constexpr std::size_t kWindowPixels = std::size_t{800} * 600;
+    return 5 * static_cast<int>(std::max<std::size_t>(1, capture.pixels.size() / kWindowPixels));
+}
+
+}  // namespace
+
 int CountPictureChanges(X11Probe& probe, Window window, int changes, int tries) {
     int seen = 0;
     Capture previous = probe.Grab(window);
@@ -121,7 +134,7 @@ int CountPictureChanges(X11Probe& probe, Window window, int changes, int tries) 
         if (next.pixels.empty()) break;
         if (next.pixels != previous.pixels) ++seen;
         previous = std::move(next);
-        PauseMs(5);
+        PauseMs(CapturePauseMs(previous));
     }
     return seen;
 }
