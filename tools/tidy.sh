@@ -66,6 +66,28 @@ web_arguments() {
     for flag in $("$compiler" --cflags); do echo "--extra-arg=$flag"; done
 }
 
+# The trees' compile commands as clang-tidy reads them: without the
+# precompiled GoogleTest header that the test targets' commands force in
+# (tests/CMakeLists.txt). clang cannot read GCC's, and clang-tidy's own
+# arguments differ from those clang's was made with; without it each source
+# is parsed with its own includes alone, so that a missing one is found.
+commands=$(mktemp -d)
+trap 'rm -rf "$commands"' EXIT
+# commands_of TREE: a folder holding TREE's compile commands so rewritten.
+commands_of() {
+    local folder
+    folder=$commands/$(basename "$1")
+    if [ ! -f "$folder/compile_commands.json" ]; then
+        mkdir -p "$folder"
+        # A path with spaces stands in escaped quotes.
+        local path='(\\"[^"]*|[^ "]*)/cmake_pch\.hxx'
+        sed -E -e "s# -Xclang -include-pch -Xclang $path\\.pch(\\\\\")?##g" \
+            -e "s# (-Xclang )?-include (-Xclang )?$path(\\\\\")?##g" -e 's# -Winvalid-pch##g' \
+            "$1/compile_commands.json" >"$folder/compile_commands.json"
+    fi
+    echo "$folder"
+}
+
 # check LABEL TREE SOURCES...: clang-tidy over SOURCES with TREE's compile
 # commands and the extra arguments in the array extra. The compilers' own
 # default is C++17 with GNU extensions, so CMake writes no -std flag into
@@ -79,7 +101,8 @@ checked=0 failed=0
 # shows as the case failing. The tests' support code keeps the analyser.
 jobs=$(nproc)
 check() {
-    local label=$1 tree=$2 file logs index=0 running=0 i checks
+    local label=$1 tree file logs index=0 running=0 i checks
+    tree=$(commands_of "$2")
     shift 2
     logs=$(mktemp -d)
     for file in "$@"; do

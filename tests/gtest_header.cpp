@@ -1,0 +1,2 @@
+// The object that GoogleTest's precompiled header is built with
+// (tests/CMakeLists.txt): it holds nothing of its own.
