@@ -126,15 +126,26 @@ int CapturePauseMs(const Capture& capture) {
 
 }  // namespace
 
+// While the picture stays the same the pause doubles, up to eight times the
+// first, and falls back to the first after each change: a slow program is
+// captured a few times a frame, not dozens. The wait spends its tries in
+// first pauses, so that it gives up after as long as it always did.
 int CountPictureChanges(X11Probe& probe, Window window, int changes, int tries) {
+    constexpr int kLongestPause = 8;
     int seen = 0;
+    int pause = 1;
     Capture previous = probe.Grab(window);
-    for (int attempt = 0; attempt < tries && seen < changes; ++attempt) {
+    for (int spent = 0; spent < tries && seen < changes; spent += pause) {
         Capture next = probe.Grab(window);
         if (next.pixels.empty()) break;
-        if (next.pixels != previous.pixels) ++seen;
+        if (next.pixels != previous.pixels) {
+            ++seen;
+            pause = 1;
+        } else {
+            pause = std::min(2 * pause, kLongestPause);
+        }
         previous = std::move(next);
-        PauseMs(CapturePauseMs(previous));
+        PauseMs(pause * CapturePauseMs(previous));
     }
     return seen;
 }

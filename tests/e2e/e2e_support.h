@@ -61,8 +61,9 @@ Palette Classify(const Capture& capture);
 
 // Polls captures of the window until it has changed `changes` times, each
 // capture compared with the one before; every change is at least one frame.
-// Gives up after `tries` captures in all; the pause between captures is
-// 5 ms for an 800x600 window, longer in proportion for larger ones.
+// The pause between captures is 5 ms for an 800x600 window, longer in
+// proportion for larger ones, and doubles (up to eight times) while the
+// picture stays the same; it gives up after `tries` such 5 ms pauses.
 int CountPictureChanges(X11Probe& probe, Window window, int changes, int tries);
 
 // Polls the trace file until it holds at least `blocks` whole blocks after

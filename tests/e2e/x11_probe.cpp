@@ -6,6 +6,7 @@
 #include <X11/extensions/XTest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <stdexcept>
 
 #include "child_process.h"
@@ -27,6 +28,43 @@ std::optional<std::string> Title(Display* display, Window window) {
     std::string title(name);
     XFree(name);
     return title;
+}
+
+// How far a channel's mask lies from bit 0.
+int ShiftOf(unsigned long mask) {
+    int shift = 0;
+    for (; mask != 0 && (mask & 1) == 0; mask >>= 1) ++shift;
+    return shift;
+}
+
+// The image's pixels as 0xRRGGBB, row by row, appended to pixels. The
+// screens the tests start hold 32 bits a pixel, which are read straight
+// from the image's rows; any other layout goes through XGetPixel. Huge
+// windows are read many times while a test waits for their frames, so this
+// is kept plain enough to be quick in a debug build too: one loop a pixel,
+// and a row's worth copied at a time.
+void AppendPixels(XImage& image, std::vector<std::uint32_t>& pixels) {
+    const unsigned long masks[3] = {image.red_mask, image.green_mask, image.blue_mask};
+    const int shifts[3] = {ShiftOf(masks[0]), ShiftOf(masks[1]), ShiftOf(masks[2])};
+    const bool direct = image.format == ZPixmap && image.bits_per_pixel == 32;
+    std::vector<std::uint32_t> row(static_cast<std::size_t>(image.width));
+    for (int y = 0; y < image.height; ++y) {
+        const auto* bytes = reinterpret_cast<const unsigned char*>(image.data) + std::ptrdiff_t{y} * image.bytes_per_line;
+        std::uint32_t* out = row.data();
+        for (int x = 0; x < image.width; ++x, bytes += 4) {
+            unsigned long pixel = 0;
+            if (!direct)
+                pixel = XGetPixel(&image, x, y);
+            else if (image.byte_order == LSBFirst)
+                pixel = bytes[0] | bytes[1] << 8 | bytes[2] << 16 | static_cast<unsigned long>(bytes[3]) << 24;
+            else
+                pixel = bytes[3] | bytes[2] << 8 | bytes[1] << 16 | static_cast<unsigned long>(bytes[0]) << 24;
+            out[x] = static_cast<std::uint32_t>(((pixel & masks[0]) >> shifts[0] & 0xff) << 16 |
+                                                ((pixel & masks[1]) >> shifts[1] & 0xff) << 8 |
+                                                ((pixel & masks[2]) >> shifts[2] & 0xff));
+        }
+        pixels.insert(pixels.end(), row.begin(), row.end());
+    }
 }
 
 }  // namespace
@@ -175,21 +213,7 @@ Capture X11Probe::Grab(Window window) {
     capture.left = part.left;
     capture.top = part.top;
     capture.pixels.reserve(static_cast<std::size_t>(capture.width) * capture.height);
-    for (int y = 0; y < capture.height; ++y) {
-        for (int x = 0; x < capture.width; ++x) {
-            const unsigned long pixel = XGetPixel(image, x, y);
-            const auto channel = [pixel](unsigned long mask) {
-                unsigned long value = pixel & mask;
-                while (mask != 0 && (mask & 1) == 0) {
-                    mask >>= 1;
-                    value >>= 1;
-                }
-                return static_cast<std::uint32_t>(value & 0xff);
-            };
-            capture.pixels.push_back(channel(image->red_mask) << 16 | channel(image->green_mask) << 8 |
-                                     channel(image->blue_mask));
-        }
-    }
+    AppendPixels(*image, capture.pixels);
     XDestroyImage(image);
     return capture;
 }
