@@ -3,8 +3,9 @@
 # build of, into build/windows-deps/install (the windows preset looks there):
 # - freeglut, static, from its pinned upstream sources (tools/freeglut-source.sh
 #   fetches them once into build/freeglut-source/ and checks them);
-# - GoogleTest for the unit tests, from the sources Debian's googletest
-#   package installs in /usr/src/googletest.
+# - GoogleTest for the unit tests (not its mocking library, which they do
+#   not use), from the sources Debian's googletest package installs in
+#   /usr/src/googletest.
 # Needs what `tools/setup.sh windows` installs. Does nothing when both are
 # installed already, freeglut from the pinned sources; remove
 # build/windows-deps to start again.
@@ -40,7 +41,7 @@ build_freeglut() {
 
 build_googletest() {
     cmake -S /usr/src/googletest -B "$deps/googletest-build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-        -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" >/dev/null
+        -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" -DBUILD_GMOCK=OFF >/dev/null
     cmake --build "$deps/googletest-build" -j "$jobs" >/dev/null
     cmake --install "$deps/googletest-build" >/dev/null
 }
