@@ -41,24 +41,26 @@ int ShiftOf(unsigned long mask) {
 // screens the tests start hold 32 bits a pixel, which are read straight
 // from the image's rows; any other layout goes through XGetPixel. Huge
 // windows are read many times while a test waits for their frames, so this
-// is kept plain enough to be quick in a debug build too: one loop a pixel,
-// and a row's worth copied at a time.
+// is kept plain enough to be quick in a debug build too: one pass over the
+// pixels, appended a row at a time.
 void AppendPixels(XImage& image, std::vector<std::uint32_t>& pixels) {
     const unsigned long masks[3] = {image.red_mask, image.green_mask, image.blue_mask};
     const int shifts[3] = {ShiftOf(masks[0]), ShiftOf(masks[1]), ShiftOf(masks[2])};
     const bool direct = image.format == ZPixmap && image.bits_per_pixel == 32;
     std::vector<std::uint32_t> row(static_cast<std::size_t>(image.width));
     for (int y = 0; y < image.height; ++y) {
-        const auto* bytes = reinterpret_cast<const unsigned char*>(image.data) + std::ptrdiff_t{y} * image.bytes_per_line;
+        const auto* rowBytes = reinterpret_cast<const unsigned char*>(image.data) + std::ptrdiff_t{y} * image.bytes_per_line;
         std::uint32_t* out = row.data();
-        for (int x = 0; x < image.width; ++x, bytes += 4) {
+        for (int x = 0; x < image.width; ++x) {
             unsigned long pixel = 0;
-            if (!direct)
+            if (!direct) {
                 pixel = XGetPixel(&image, x, y);
-            else if (image.byte_order == LSBFirst)
-                pixel = bytes[0] | bytes[1] << 8 | bytes[2] << 16 | static_cast<unsigned long>(bytes[3]) << 24;
-            else
-                pixel = bytes[3] | bytes[2] << 8 | bytes[1] << 16 | static_cast<unsigned long>(bytes[0]) << 24;
+            } else {
+                const unsigned char* b = rowBytes + std::ptrdiff_t{x} * 4;
+                pixel = image.byte_order == LSBFirst
+                            ? b[0] | b[1] << 8 | b[2] << 16 | static_cast<unsigned long>(b[3]) << 24
+                            : b[3] | b[2] << 8 | b[1] << 16 | static_cast<unsigned long>(b[0]) << 24;
+            }
             out[x] = static_cast<std::uint32_t>(((pixel & masks[0]) >> shifts[0] & 0xff) << 16 |
                                                 ((pixel & masks[1]) >> shifts[1] & 0xff) << 8 |
                                                 ((pixel & masks[2]) >> shifts[2] & 0xff));
