@@ -125,12 +125,11 @@ void ChildProcess::CloseReadEnd() {
     readFd = -1;
 }
 
-// In blocks, not a character at a time: the waits read a growing trace
-// every few milliseconds.
+// Buffer to buffer, not a character at a time: the waits read a growing
+// trace every few milliseconds.
 std::string ReadFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
-    std::string text;
-    char block[1 << 16];
-    while (in.read(block, sizeof block) || in.gcount() > 0) text.append(block, static_cast<std::size_t>(in.gcount()));
-    return text;
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
